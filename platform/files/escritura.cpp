@@ -2,8 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +18,7 @@ namespace {
 QString nombre(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 [[noreturn]] void falla(const std::filesystem::path& archivo, const std::string& por) {
-    throw ErrorArchivo("No se puede escribir el archivo " + archivo.string() + (por.empty() ? std::string() : ": " + por));
+    throw ErrorArchivo("No se puede escribir el archivo " + archivo.string() + (por.empty() ? std::string() : ": " + por), por);
 }
 
 // The permissions a new file gets: what the process's mask leaves of read and write for all.
@@ -45,6 +49,21 @@ private:
     int fd_;
 };
 
+// The temporaries of `destino` ("." + its name + "." + six characters) that no living
+// temporary holds locked: what an export killed half way left behind.
+void quitarRestos(const std::filesystem::path& carpeta, const std::filesystem::path& destino) {
+    const std::string prefijo = "." + destino.filename().string() + ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        if (nombre.size() != prefijo.size() + 6 || !nombre.starts_with(prefijo)) continue;
+        Descriptor d(::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat st {};
+        if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(d.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+    }
+}
+
 } // namespace
 
 std::string CausaEnEspanol(int error) {
@@ -74,29 +93,32 @@ ArchivoTemporal::ArchivoTemporal(std::filesystem::path destino) : destino_(std::
         (actual.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         falla(destino_, "el archivo es de solo lectura");
     const std::filesystem::path carpeta = destino_.has_parent_path() ? destino_.parent_path() : std::filesystem::path(".");
+    quitarRestos(carpeta, destino_);
     std::string plantilla = (carpeta / ("." + destino_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(plantilla.data());
+    const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
     if (fd < 0) falla(destino_, CausaEnEspanol(errno));
     temporal_ = plantilla;
-    Descriptor d(fd);
+    candado_ = fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        Descartar();
+        falla(destino_, CausaEnEspanol(e));
+    }
     // mkstemp makes the file readable by its owner only: the file keeps the rights of the one it
     // replaces, a new one gets a new file's usual rights.
     struct stat anterior {};
     (void)::fchmod(fd, ::stat(destino_.c_str(), &anterior) == 0 ? static_cast<mode_t>(anterior.st_mode & 07777)
                                                                  : permisosNuevos());
-    if (!d.cerrar()) {
-        const int e = errno;
-        Descartar();
-        falla(destino_, CausaEnEspanol(e));
-    }
 }
 
 ArchivoTemporal::~ArchivoTemporal() { Descartar(); }
 
 void ArchivoTemporal::Descartar() noexcept {
-    if (temporal_.empty()) return;
-    ::unlink(temporal_.c_str());
+    if (!temporal_.empty()) ::unlink(temporal_.c_str());
     temporal_.clear();
+    // The lock goes after the name: nobody else removes a temporary still in use.
+    if (candado_ >= 0) ::close(candado_);
+    candado_ = -1;
 }
 
 namespace {
@@ -146,6 +168,47 @@ void ArchivoTemporal::Confirmar() {
     }
     if (::rename(temporal_.c_str(), destino_.c_str()) != 0) falla(destino_, CausaEnEspanol(errno));
     temporal_.clear();
+    Descartar();
+}
+
+ArchivoEnMemoria::ArchivoEnMemoria(std::filesystem::path destino) : destino_(std::move(destino)) {
+    fd_ = ::memfd_create("vorlan", MFD_CLOEXEC);
+    if (fd_ < 0) falla(destino_, CausaEnEspanol(errno));
+}
+
+ArchivoEnMemoria::~ArchivoEnMemoria() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::filesystem::path ArchivoEnMemoria::Ruta() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+std::uint64_t ArchivoEnMemoria::Tamano() const {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+std::string ArchivoEnMemoria::Final(std::size_t n) const {
+    const std::uint64_t largo = Tamano();
+    std::string r(static_cast<std::size_t>(std::min<std::uint64_t>(n, largo)), '\0');
+    const ssize_t leidos = ::pread(fd_, r.data(), r.size(), static_cast<off_t>(largo - r.size()));
+    r.resize(leidos > 0 ? static_cast<std::size_t>(leidos) : 0);
+    return r;
+}
+
+void ArchivoEnMemoria::Guardar() const {
+    ArchivoTemporal t(destino_);
+    std::string bloque(std::size_t{1} << 20, '\0');
+    for (off_t desde = 0;;) {
+        const ssize_t n = ::pread(fd_, bloque.data(), bloque.size(), desde);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            falla(destino_, CausaEnEspanol(errno));
+        }
+        if (n == 0) break;
+        t.Agregar(std::string_view(bloque.data(), static_cast<std::size_t>(n)));
+        desde += n;
+    }
+    t.Confirmar();
 }
 
 void EscribirArchivo(const std::filesystem::path& archivo, std::string_view bytes) {

@@ -1,10 +1,15 @@
 #include "report/libro.h"
 
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <vector>
+#include <zlib.h>
 
 #include "files/escritura.h"
+#include "zip/zip.h"
 
 namespace vorlan::report {
 
@@ -195,6 +200,16 @@ struct LibroExacto::Flujo {
     bool terminado = false, cerrado = false, fallo = false;
     bool escrito = false;   // bytes of the rows have come through
     int sistema = 0;        // the errno of the first failed write
+    // The rows as the library read them back to copy them into its sheet: the written workbook
+    // must hold exactly these.
+    std::uint64_t leidos = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // The library does not look at its writes into the sheet it copies the rows into; what a
+    // failed one left in errno is seen here, at the next read of the rows or their close.
+    int sistemaLibro = 0;
+    void Mirar(int causa) {
+        if (sistemaLibro == 0 && (causa == ENOSPC || causa == EDQUOT || causa == EFBIG || causa == EIO)) sistemaLibro = causa;
+    }
 
     bool Volcar() {
         if (!salida.empty() && std::fwrite(salida.data(), 1, salida.size(), real) != salida.size()) Fallo(errno);
@@ -213,8 +228,15 @@ struct LibroExacto::Flujo {
     }
     static ssize_t Leer(void* c, char* b, size_t n) {
         auto* f = static_cast<Flujo*>(c);
+        f->Mirar(errno);
         const std::size_t r = std::fread(b, 1, n, f->real);
-        return r == 0 && std::ferror(f->real) ? -1 : static_cast<ssize_t>(r);
+        if (r == 0 && std::ferror(f->real)) {
+            f->Fallo(errno);
+            return -1;
+        }
+        f->leidos += r;
+        f->crc = crc32_z(f->crc, reinterpret_cast<const Bytef*>(b), r);
+        return static_cast<ssize_t>(r);
     }
     static int Buscar(void* c, off64_t* posicion, int desde) {
         auto* f = static_cast<Flujo*>(c);
@@ -232,18 +254,29 @@ struct LibroExacto::Flujo {
     }
     static int Cerrar(void* c) {
         auto* f = static_cast<Flujo*>(c);
+        f->Mirar(errno);
         f->cerrado = true;
-        return std::fclose(f->real);
+        const int r = std::fclose(f->real);
+        if (r != 0) f->Fallo(errno);
+        return r;
     }
 };
 
 LibroExacto::LibroExacto(const std::filesystem::path& archivo, const char* hoja) {
+    try {
+        memoria_.emplace(archivo);
+    } catch (const files::ErrorArchivo& e) {
+        error_ = e.causa();
+        return;
+    }
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
-    carpeta_ = archivo.has_parent_path() ? archivo.parent_path().string() : std::string(".");
+    std::error_code ec;
+    carpeta_ = std::filesystem::temp_directory_path(ec).string();
+    if (ec || carpeta_.empty()) carpeta_ = "/tmp";
     opciones.tmpdir = carpeta_.data();
     errno = 0;
-    libro_ = workbook_new_opt(archivo.c_str(), &opciones);
+    libro_ = workbook_new_opt(memoria_->Ruta().c_str(), &opciones);
     if (!libro_) {
         error_ = "no se pudo crear el libro" + (errno != 0 ? ": " + files::CausaEnEspanol(errno) : std::string());
         return;
@@ -275,8 +308,17 @@ LibroExacto::LibroExacto(const std::filesystem::path& archivo, const char* hoja)
     hoja_->optimize_tmpfile = hoja_->file = flujo_->propio;
 }
 
-LibroExacto::~LibroExacto() {
-    if (libro_) Cerrar();
+LibroExacto::~LibroExacto() { Descartar(); }
+
+void LibroExacto::Descartar() {
+    // Nothing is written: the library closes its workbook into the memory that goes with it.
+    if (libro_) {
+        workbook_close(libro_);
+        libro_ = nullptr;
+        if (flujo_ && !flujo_->cerrado) std::fclose(flujo_->propio);
+        flujo_.reset();
+    }
+    memoria_.reset();
 }
 
 lxw_error LibroExacto::Numero(lxw_row_t fila, lxw_col_t columna, std::string decimal, double valor, lxw_format* formato) {
@@ -285,13 +327,122 @@ lxw_error LibroExacto::Numero(lxw_row_t fila, lxw_col_t columna, std::string dec
     return e;
 }
 
+namespace {
+
+bool terminaLaHoja(std::string_view resto) {
+    while (!resto.empty() && (resto.back() == '\n' || resto.back() == '\r' || resto.back() == ' ')) resto.remove_suffix(1);
+    return resto.ends_with("</worksheet>");
+}
+
+bool xmlCompleto(std::string_view xml) {
+    QXmlStreamReader r(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    while (!r.atEnd()) r.readNext();
+    return !r.hasError();
+}
+
+// The sheet of the written workbook, read a piece at a time: its rows (between <sheetData> and
+// </sheetData>) are counted and summed as they pass, what is around them kept to be read whole.
+class HojaEscrita {
+public:
+    bool Agregar(std::string_view b) {
+        if (estado_ == Estado::Cabeza) {
+            cabeza_.append(b);
+            if (const auto p = cabeza_.find("<sheetData>"); p != std::string::npos) {
+                estado_ = Estado::Filas;
+                cola_ = cabeza_.substr(p + 11);
+                cabeza_.resize(p);
+            } else if (const auto q = cabeza_.find("<sheetData/>"); q != std::string::npos) {
+                estado_ = Estado::SinFilas;
+                cola_ = cabeza_.substr(q + 12);
+                cabeza_.resize(q);
+            } else if (cabeza_.size() > kVentana) {
+                return false;
+            }
+        } else {
+            cola_.append(b);
+        }
+        if (estado_ == Estado::Filas && cola_.size() > 2 * kVentana) Contar(cola_.size() - kVentana);
+        return estado_ != Estado::SinFilas || cola_.size() <= kVentana;
+    }
+    // Whole: its rows are `largo` bytes summing `crc`, and what is around them is well-formed.
+    bool Completa(std::uint64_t largo, uLong crc) {
+        if (estado_ == Estado::Cabeza) return false;
+        std::string_view resto = cola_;
+        if (estado_ == Estado::Filas) {
+            const auto fin = cola_.rfind("</sheetData>");
+            if (fin == std::string::npos) return false;
+            Contar(fin);
+            resto = std::string_view(cola_).substr(12);
+        }
+        return largo_ == largo && crc_ == crc && terminaLaHoja(resto) &&
+               xmlCompleto(cabeza_ + "<sheetData/>" + std::string(resto));
+    }
+
+private:
+    void Contar(std::size_t n) {
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(cola_.data()), n);
+        largo_ += n;
+        cola_.erase(0, n);
+    }
+    static constexpr std::size_t kVentana = 1 << 16;
+    enum class Estado { Cabeza, Filas, SinFilas } estado_ = Estado::Cabeza;
+    std::string cabeza_, cola_;
+    std::uint64_t largo_ = 0;
+    uLong crc_ = crc32(0L, Z_NULL, 0);
+};
+
+} // namespace
+
+std::string LibroExacto::TemporalFallido(int sistema) const {
+    return "no se pudo escribir un archivo temporal del libro en " + carpeta_ + ": " + files::CausaEnEspanol(sistema);
+}
+
+// `sistema`: the cause of a failed write of the library's that was seen (0: none).
+std::string LibroExacto::Comprobar(std::uint64_t largoFilas, unsigned long crcFilas, int sistema) const {
+    // The library writes its parts into temporary files without looking at a failed write: a
+    // full temporary folder leaves a part short and the library still answers that all went
+    // well. The workbook is read back whole, every part's checksum and every XML part to its end.
+    const std::string incompleto = sistema != 0 ? TemporalFallido(sistema) : std::string("el libro quedó incompleto");
+    zip::Lectura z(memoria_->Ruta());
+    if (!z.ok()) return incompleto;
+    constexpr std::uint64_t kMaximo = 1ULL << 36;
+    const std::vector<std::string> partes = z.Nombres();
+    if (std::find(partes.begin(), partes.end(), "xl/worksheets/sheet1.xml") == partes.end()) return incompleto;
+    for (const auto& parte : partes) {
+        bool entera = false;
+        if (parte == "xl/worksheets/sheet1.xml") {
+            HojaEscrita hoja;
+            entera = z.Recorrer(parte, kMaximo, [&](std::string_view b) { return hoja.Agregar(b); }) &&
+                     hoja.Completa(largoFilas, crcFilas);
+        } else if (parte.ends_with(".xml") || parte.ends_with(".rels")) {
+            QXmlStreamReader r;
+            entera = z.Recorrer(parte, kMaximo, [&](std::string_view b) {
+                r.addData(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
+                while (!r.atEnd()) r.readNext();
+                return r.error() == QXmlStreamReader::NoError || r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+            });
+            entera = entera && !r.hasError() && r.tokenType() == QXmlStreamReader::EndDocument;
+        } else {
+            entera = z.Recorrer(parte, kMaximo, [](std::string_view) { return true; });
+        }
+        if (!entera) return incompleto;
+    }
+    return {};
+}
+
 std::string LibroExacto::Cerrar() {
-    if (!libro_) return error_;
+    if (!libro_) {
+        memoria_.reset();
+        return error_;
+    }
     lxw_workbook* l = libro_;
     libro_ = nullptr;
     errno = 0;
     const lxw_error e = workbook_close(l);
     const int sistema = errno;
+    std::uint64_t largoFilas = 0;
+    uLong crcFilas = crc32(0L, Z_NULL, 0);
+    int causa = 0;   // a failed write of the library's, when one was seen
     if (flujo_) {
         // A sheet without rows is never read back: the stream is closed here. The rows are in the
         // sheet only when the library rewound them to read them back, where the filter finishes
@@ -303,13 +454,27 @@ std::string LibroExacto::Cerrar() {
             const bool vistas = decimales_.Terminar(resto) && resto.empty();
             if (!vistas || flujo_->escrito) flujo_->fallo = true;
         }
+        // A failed write is the cause of whatever the filter met after it.
         if (flujo_->fallo && error_.empty())
-            error_ = !decimales_.error().empty() ? decimales_.error()
-                     : flujo_->sistema != 0    ? "no se pudo escribir la hoja: " + files::CausaEnEspanol(flujo_->sistema)
-                                               : "no se pudo escribir la hoja";
+            error_ = flujo_->sistema != 0        ? TemporalFallido(flujo_->sistema)
+                     : !decimales_.error().empty() ? decimales_.error()
+                                                   : "no se pudo escribir la hoja";
+        largoFilas = flujo_->leidos;
+        crcFilas = flujo_->crc;
+        flujo_->Mirar(sistema);
+        causa = flujo_->sistemaLibro;
         flujo_.reset();
     }
     if (e != LXW_NO_ERROR && error_.empty()) error_ = TextoErrorLibro(e, sistema);
+    if (error_.empty()) error_ = Comprobar(largoFilas, crcFilas, causa);
+    if (error_.empty()) {
+        try {
+            memoria_->Guardar();
+        } catch (const files::ErrorArchivo& x) {
+            error_ = x.causa().empty() ? std::string(x.what()) : x.causa();
+        }
+    }
+    memoria_.reset();
     return error_;
 }
 

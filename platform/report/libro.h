@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <xlsxwriter.h>
 
 #include "db/currency.h"
+#include "files/escritura.h"
 
 namespace vorlan::report {
 
@@ -64,7 +66,9 @@ private:
 class LibroExacto {
 public:
     // `hoja`: the sheet's name, or nullptr for the library's. ok() tells whether it opened. The
-    // library's temporary files (the rows, the parts of the workbook) go into the workbook's own
+    // workbook is assembled in memory and written as `archivo` by Cerrar once it was read back
+    // whole, so nothing is beside `archivo` before its content is complete; the library's
+    // temporary files (the rows, the parts of the workbook) go into the system's temporary
     // folder.
     LibroExacto(const std::filesystem::path& archivo, const char* hoja);
     ~LibroExacto();
@@ -83,13 +87,21 @@ public:
     // Another value written over the cell through the library.
     void Olvidar(lxw_row_t fila, lxw_col_t columna) { decimales_.Olvidar(fila, columna); }
 
-    // Writes and closes the workbook: empty text, or why it failed.
+    // Writes and closes the workbook: empty text, or why it failed (an older file of the name is
+    // then as it was).
     std::string Cerrar();
+    // Closes the workbook writing nothing (what dropping it does).
+    void Descartar();
 
     // The stream the library writes the rows into (used by the stream's own functions).
     struct Flujo;
 
 private:
+    std::string Comprobar(std::uint64_t largoFilas, unsigned long crcFilas, int sistema) const;
+    // A temporary file in the library's folder that could not be written, and why.
+    std::string TemporalFallido(int sistema) const;
+
+    std::optional<files::ArchivoEnMemoria> memoria_;   // the workbook until it is written
     std::string carpeta_;   // where the library's temporary files go
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,48 +50,160 @@ bool EsTexto(const Value& v) {
     return k == Value::Kind::Text || k == Value::Kind::Empty || k == Value::Kind::Null || k == Value::Kind::Missing;
 }
 
-// The measure of the report's font at a size, where a graphical session is running.
-std::optional<QFontMetricsF> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
+// The report's font at a size, with its measure, where a graphical session is running.
+struct MedidaFuente {
+    QFont fuente;
+    QFontMetricsF metrica;
+};
+std::optional<MedidaFuente> MetricaFuente(const std::string& familia, double puntos, bool negrita) {
     if (!qGuiApp) return std::nullopt;
+    const QFont f = FuenteMedida(familia, puntos, negrita);
+    return MedidaFuente{f, QFontMetricsF(f)};
+}
+
+// Whether position `i` of `s` falls between the two halves of a character beyond the first
+// plane (which the boundary finder of some Qt versions takes for a cluster's end).
+bool DentroDePar(const QString& s, qsizetype i) {
+    return i > 0 && i < s.size() && s.at(i - 1).isHighSurrogate() && s.at(i).isLowSurrogate();
+}
+
+// The lines without a font: an average width a character (a grapheme cluster), broken where the
+// text may break (QTextBoundaryFinder), else between clusters. Each cluster is looked at once.
+std::vector<QString> LineasSinFuente(const QString& todo, double limite, double puntos, std::size_t* medidas) {
+    const double porCaracter = puntos * 0.6 * kMmPorPunto;
+    std::vector<qsizetype> grafemas{0};   // where each cluster starts, and the text's end
+    for (QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, todo); g.toNextBoundary() > 0;)
+        if (!DentroDePar(todo, g.position())) grafemas.push_back(g.position());
+    QTextBoundaryFinder corte(QTextBoundaryFinder::Line, todo);
+    std::vector<QString> lineas;
+    std::size_t inicio = 0;       // the cluster a line starts at
+    std::size_t ultimoCorte = 0;  // the last cluster after which the line may break (0: none)
+    for (std::size_t i = 1; i < grafemas.size(); ++i) {
+        if (medidas) ++*medidas;
+        const bool blanco = todo.at(grafemas[i - 1]).isSpace();
+        if (!blanco && static_cast<double>(i - inicio) * porCaracter > limite && i - 1 > inicio) {
+            const std::size_t fin = ultimoCorte > inicio ? ultimoCorte : i - 1;
+            lineas.push_back(todo.mid(grafemas[inicio], grafemas[fin] - grafemas[inicio]));
+            inicio = fin;
+        }
+        corte.setPosition(grafemas[i]);
+        if (corte.isAtBoundary() && (corte.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)) ultimoCorte = i;
+    }
+    lineas.push_back(todo.mid(grafemas[inicio]));
+    return lineas;
+}
+
+// Whether a text holds a tab, a line end or another control character.
+bool TieneControl(const std::string& texto) {
+    return std::any_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+} // namespace
+
+QFont FuenteMedida(const std::string& familia, double puntos, bool negrita) {
     QFont f(QString::fromStdString(familia));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
     f.setBold(negrita);
-    return QFontMetricsF(f);
+    return f;
 }
 
-// The lines of a wrapped text that fit `ancho` millimetres at `puntos` points: broken at blanks,
-// a word wider than the item on lines of its own. Measured in the report's font (`metrica`)
-// where a graphical session is running; otherwise by an average character width.
-std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos,
-                                         const std::optional<QFontMetricsF>& metrica) {
-    const QString todo = QString::fromStdString(texto).simplified();
-    if (todo.isEmpty()) return {std::string()};
+std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos, const QFont* fuente,
+                                         std::size_t* medidas) {
+    // Line ends, tabs and other control characters print as blanks; the blanks stay where they
+    // are (the leading ones indent the first line), those at the end of a line go.
+    QString todo = QString::fromStdString(texto);
+    for (QChar& c : todo)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    while (!todo.isEmpty() && todo.back().isSpace()) todo.chop(1);
+    if (todo.trimmed().isEmpty()) return {std::string()};
     // A little room is left for the rounding of the font to the device's pixels.
     const double limite = ancho * 0.95;
-    auto mide = [&](const QString& t) {
-        return metrica ? metrica->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
-    };
-    std::vector<std::string> lineas;
-    QString actual;
-    for (QString palabra : todo.split(QLatin1Char(' '))) {
-        const QString junto = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
-        if (mide(junto) <= limite) {
-            actual = junto;
-            continue;
+    std::vector<QString> lineas;
+    if (!fuente) {
+        lineas = LineasSinFuente(todo, limite, puntos, medidas);
+    } else {
+        // Laid out by Qt, which breaks where the text may break and else between whole
+        // characters, in every script. Qt looks for a word's end before it breaks the word
+        // anywhere, which over a long word without blanks grows with the square of its length:
+        // in a text holding such a word each line is laid out in a window of the text that ends
+        // past it, grown while the line reaches the window's end (then the window may have cut
+        // the line's last word short). A line that ends before its window's end is the line of
+        // the whole text.
+        QTextBoundaryFinder grafema(QTextBoundaryFinder::Grapheme, todo);
+        // The first cluster boundary at or after `p` (never between the halves of a pair).
+        const auto frontera = [&](qsizetype p) {
+            if (p >= todo.size()) return todo.size();
+            grafema.setPosition(p);
+            if (!grafema.isAtBoundary()) p = grafema.toNextBoundary();
+            if (p < 0) p = todo.size();
+            if (DentroDePar(todo, p)) ++p;
+            return p;
+        };
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double pixeles = limite / kMmPorPunto * 10.0;   // the font's pixels are tenths of a point
+        // Without a long run between two places where the text may break, one window is the
+        // whole text and all its lines are taken from it.
+        constexpr qsizetype kCorridaLarga = 512;
+        bool corridaLarga = false;
+        {
+            QTextBoundaryFinder corte(QTextBoundaryFinder::Line, todo);
+            qsizetype anterior = 0;
+            for (qsizetype p = corte.toNextBoundary(); p > 0 && !corridaLarga; p = corte.toNextBoundary()) {
+                corridaLarga = p - anterior > kCorridaLarga;
+                anterior = p;
+            }
         }
-        if (!actual.isEmpty()) lineas.push_back(actual.toStdString());
-        actual.clear();
-        while (palabra.size() > 1 && mide(palabra) > limite) {
-            qsizetype n = palabra.size() - 1;
-            while (n > 1 && mide(palabra.left(n)) > limite) --n;
-            lineas.push_back(palabra.left(n).toStdString());
-            palabra = palabra.mid(n);
+        if (!corridaLarga) {
+            QTextLayout layout(todo, *fuente);
+            layout.setTextOption(opcion);
+            layout.beginLayout();
+            qsizetype desde = 0;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                if (medidas) ++*medidas;
+                l.setLineWidth(pixeles);
+                // The layout may end a line inside a cluster (a prepended mark before what it
+                // marks): the line keeps the whole cluster.
+                const qsizetype fin = frontera(std::max<qsizetype>(l.textStart() + l.textLength(), desde));
+                if (fin > desde) lineas.push_back(todo.mid(desde, fin - desde));
+                desde = fin;
+            }
+            layout.endLayout();
+            if (desde < todo.size()) lineas.push_back(todo.mid(desde));
         }
-        actual = palabra;
+        qsizetype desde = corridaLarga ? 0 : todo.size(), ventana = 256;
+        while (desde < todo.size()) {
+            const qsizetype hasta = frontera(desde + ventana);
+            QTextLayout layout(todo.mid(desde, hasta - desde), *fuente);
+            layout.setTextOption(opcion);
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            if (medidas) ++*medidas;
+            l.setLineWidth(pixeles);
+            const qsizetype largo = l.textLength();
+            layout.endLayout();
+            if (desde + largo >= hasta && hasta < todo.size()) {
+                ventana *= 2;
+                continue;
+            }
+            const qsizetype fin = std::max(frontera(desde + std::max<qsizetype>(largo, 1)), desde + 1);
+            lineas.push_back(todo.mid(desde, fin - desde));
+            // The next window: room for a few lines like this one.
+            ventana = std::max<qsizetype>(256, 4 * (fin - desde));
+            desde = fin;
+        }
+        if (lineas.empty()) lineas.push_back(QString());
     }
-    if (!actual.isEmpty()) lineas.push_back(actual.toStdString());
-    return lineas;
+    std::vector<std::string> r;
+    r.reserve(lineas.size());
+    for (QString& l : lineas) {
+        while (!l.isEmpty() && l.back().isSpace()) l.chop(1);
+        r.push_back(l.toStdString());
+    }
+    return r;
 }
+
+namespace {
 
 // The rows of the report's tables, joined by the definition's links: row after row, `ancho`
 // values each, in blocks that never move once filled. A row is the address of its first value.
@@ -602,13 +716,15 @@ private:
             const bool esValor = !e.ajustar && !EsTexto(v);
             if (e.tipo == TipoElemento::Campo) evaluados.emplace_back(&e, std::move(v));
             if (esValor) continue;
-            // No character is wider than its size: a text that short fits unmeasured; one that
-            // fits its box is printed as it stands.
-            if (!e.ajustar && (static_cast<double>(db::text::length(t)) * puntos * kMmPorPunto <= e.ancho ||
-                               anchoMaximo(e, t, puntos) <= e.ancho || ancho(e, t, puntos) <= e.ancho))
+            // A text that fits its box is printed as it stands: measured by the table of the
+            // font's characters, or, for what the table does not hold, laid out.
+            if (!e.ajustar && (anchoMaximo(e, t, puntos) <= e.ancho || ancho(e, t, puntos) <= e.ancho))
                 continue;
+            // A text of one line is printed as it stands, unless it holds a character (a tab) that
+            // prints as a blank on a wrapped line.
+            const bool control = TieneControl(t);
             const auto& lineas = ajustar(e, std::move(t), puntos);
-            if (!e.ajustar && lineas.size() < 2) continue;
+            if (!e.ajustar && lineas.size() < 2 && !control) continue;
             ajustados.emplace_back(&e, &lineas);
         }
         // In a band that grows, the items below a wrapped item's first line move down by the
@@ -720,7 +836,8 @@ private:
     const std::vector<std::string>& ajustar(const ElementoDef& e, std::string texto, double puntos) {
         auto& ultimo = ultimosAjustes_[&e];
         if (ultimo.first && *ultimo.first == texto) return ultimo.second;
-        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, metrica(e, puntos));
+        const auto& m = metrica(e, puntos);
+        ultimo.second = LineasAjustadas(texto, e.ancho, puntos, m ? &m->fuente : nullptr);
         ultimo.first = std::move(texto);
         return ultimo.second;
     }
@@ -741,7 +858,11 @@ private:
     double ancho(const ElementoDef& e, const std::string& texto, double puntos) {
         const auto& m = metrica(e, puntos);
         const QString t = QString::fromStdString(texto);
-        return m ? m->horizontalAdvance(t) / 10.0 * kMmPorPunto : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
+        // A tab or another control character prints as the painter lays it out, which a width
+        // on one line does not tell.
+        if (TieneControl(texto)) return std::numeric_limits<double>::infinity();
+        return m ? m->metrica.horizontalAdvance(t) / 10.0 * kMmPorPunto
+                 : static_cast<double>(t.size()) * puntos * 0.6 * kMmPorPunto;
     }
     // At least the width of a text on one line, in millimetres, from the advance of each of its
     // characters (kerning only narrows a text; the margin covers the rest) read from a table of the
@@ -754,7 +875,11 @@ private:
         auto& tabla = avances_[{puntos, e.negrita}];
         if (tabla.empty()) {
             tabla.resize(256);
-            for (int c = 0; c < 256; ++c) tabla[static_cast<std::size_t>(c)] = m->horizontalAdvance(QChar(c));
+            // A control character is not in the table: its width depends on where it stands.
+            for (int c = 0; c < 256; ++c)
+                tabla[static_cast<std::size_t>(c)] = QChar(c).category() == QChar::Other_Control
+                                                         ? kSinCota
+                                                         : m->metrica.horizontalAdvance(QChar(c));
         }
         double suma = 0;
         for (std::size_t i = 0; i < texto.size(); ++i) {
@@ -769,7 +894,7 @@ private:
         }
         return suma * 1.05 / 10.0 * kMmPorPunto;
     }
-    const std::optional<QFontMetricsF>& metrica(const ElementoDef& e, double puntos) {
+    const std::optional<MedidaFuente>& metrica(const ElementoDef& e, double puntos) {
         auto m = metricas_.find({puntos, e.negrita});
         if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
         return m->second;
@@ -832,7 +957,7 @@ private:
     bool formulasLeenSumas_ = false;
     bool registroAlDisponer_ = false;
     std::unordered_map<const Formula*, Fijada> fijadas_;
-    std::map<std::pair<double, bool>, std::optional<QFontMetricsF>> metricas_;
+    std::map<std::pair<double, bool>, std::optional<MedidaFuente>> metricas_;
     std::map<std::pair<double, bool>, std::vector<double>> avances_;   // of each Latin-1 character, by font
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,

@@ -4,6 +4,7 @@
 // data and lays it out once (Iniciar() page by page, on demand); the pages that preview,
 // printer and PDF paint, the rows of the spreadsheet and the records of the text file all
 // come from that one pass.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "report/definicion.h"
+
+class QFont;
 
 namespace vorlan::report {
 
@@ -140,6 +143,19 @@ private:
     std::vector<OrdenDef> orden_;
     bool horizontal_ = false;
 };
+
+// The font a report's text is measured in: `familia` at `puntos` points, its pixels tenths of a
+// point (a graphical session must be running).
+QFont FuenteMedida(const std::string& familia, double puntos, bool negrita);
+
+// The lines of a text wrapped to `ancho` millimetres at `puntos` points, measured in `fuente`
+// (made by FuenteMedida; nullptr without a graphical session: an average width a character).
+// Broken where the text may break (at blanks, after a hyphen...), a word wider than the box
+// between whole characters (grapheme clusters), never inside one; the blanks stay where they
+// are, the leading ones indenting the first line. Laid out once, in time linear in the text's
+// length: `medidas`, when given, adds the widths the layout was asked for.
+std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho, double puntos, const QFont* fuente,
+                                         std::size_t* medidas = nullptr);
 
 // Pages printed for a print-out: each page index (0-based) in print order, for the copies,
 // collation and range asked (desde/hasta 1-based and inclusive; 0 means from the first or to

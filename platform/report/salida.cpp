@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <xlsxwriter.h>
@@ -48,18 +47,6 @@ std::function<void(const std::filesystem::path&)>& abridor() {
 void escribir(const std::filesystem::path& archivo, std::string_view bytes) {
     try {
         files::EscribirArchivo(archivo, bytes);
-    } catch (const files::ErrorArchivo& e) {
-        throw ErrorReporte(errores::Archivo, e.what());
-    }
-}
-
-// A complete temporary renamed over its target; an empty one (the writer stopped before its
-// first byte) is a failure.
-void confirmar(files::ArchivoTemporal& t, const std::filesystem::path& archivo) {
-    std::error_code ec;
-    if (std::filesystem::file_size(t.Ruta(), ec) == 0 || ec) fallaArchivo(archivo, "el archivo quedó vacío");
-    try {
-        t.Confirmar();
     } catch (const files::ErrorArchivo& e) {
         throw ErrorReporte(errores::Archivo, e.what());
     }
@@ -183,32 +170,29 @@ void Imprimir(const Documento& doc, const Impresora& impresora, const OpcionesIm
 }
 
 void ExportarPdf(const Documento& doc, const std::filesystem::path& archivo) {
-    // Printed to a temporary name in the target folder and renamed when complete: a failed
-    // export keeps an older file of that name.
-    std::optional<files::ArchivoTemporal> temporal;
+    // Printed into memory and written into place when complete: the PDF writer never meets a
+    // full disk (it would take it for a printer that refuses a page), and a failed export keeps
+    // an older file of that name.
+    std::optional<files::ArchivoEnMemoria> pdf;
     try {
-        temporal.emplace(archivo);
+        pdf.emplace(archivo);
     } catch (const files::ErrorArchivo& e) {
         throw ErrorReporte(errores::Archivo, e.what());
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(qs(temporal->Ruta().string()));
+    printer.setOutputFileName(qs(pdf->Ruta().string()));
     printer.setCreator(QStringLiteral("Vorlan II"));
     printer.setDocName(qs(doc.titulo));
     ImprimirEn(printer, doc, {});
     // The PDF writer does not report a failed write: a complete file ends with its trailer.
-    std::string cola;
-    {
-        std::ifstream f(temporal->Ruta(), std::ios::binary | std::ios::ate);
-        const std::streamoff largo = f ? static_cast<std::streamoff>(f.tellg()) : 0;
-        const std::streamoff desde = std::max<std::streamoff>(0, largo - 32);
-        cola.resize(static_cast<std::size_t>(largo - desde));
-        f.seekg(desde);
-        f.read(cola.data(), static_cast<std::streamsize>(cola.size()));
+    if (pdf->Tamano() == 0) fallaArchivo(archivo, "el archivo quedó vacío");
+    if (pdf->Final(32).find("%%EOF") == std::string::npos) fallaArchivo(archivo, "el archivo quedó incompleto");
+    try {
+        pdf->Guardar();
+    } catch (const files::ErrorArchivo& e) {
+        throw ErrorReporte(errores::Archivo, e.what());
     }
-    if (cola.find("%%EOF") == std::string::npos) fallaArchivo(archivo, "el archivo quedó incompleto");
-    confirmar(*temporal, archivo);
 }
 
 namespace {
@@ -243,15 +227,9 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
             if (std::abs(bordes[i] - x) < 0.5) return static_cast<lxw_col_t>(i);
         return static_cast<lxw_col_t>(0);
     };
-    // Written to a temporary name in the target folder and renamed when complete: a failed
-    // export keeps an older file of that name.
-    std::optional<files::ArchivoTemporal> temporal;
-    try {
-        temporal.emplace(archivo);
-    } catch (const files::ErrorArchivo& e) {
-        throw ErrorReporte(errores::Archivo, e.what());
-    }
-    LibroExacto libro(temporal->Ruta(), nullptr);
+    // Written into place only when complete and read back: a failed export keeps an older file
+    // of that name.
+    LibroExacto libro(archivo, nullptr);
     if (!libro.ok()) fallaArchivo(archivo, libro.Cerrar());
     lxw_worksheet* hoja = libro.hoja();
     std::map<std::string, lxw_format*> formatos;
@@ -318,10 +296,9 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
         if (e != LXW_NO_ERROR) break;
         ++fila;
     }
-    const std::string cierre = libro.Cerrar();
     if (e != LXW_NO_ERROR) fallaArchivo(archivo, fallaCelda);
+    const std::string cierre = libro.Cerrar();
     if (!cierre.empty()) fallaArchivo(archivo, cierre);
-    confirmar(*temporal, archivo);
     return archivo;
 }
 

@@ -390,6 +390,15 @@ bool Lectura::Existe(std::string_view nombre) const {
 
 bool Lectura::Leer(std::string_view nombre, std::uint64_t maximo, std::string& datos) {
     datos.clear();
+    const bool ok = Recorrer(nombre, maximo, [&](std::string_view b) {
+        datos.append(b);
+        return true;
+    });
+    if (!ok) datos.clear();
+    return ok;
+}
+
+bool Lectura::Recorrer(std::string_view nombre, std::uint64_t maximo, const std::function<bool(std::string_view)>& sumidero) {
     if (!z_) return false;
     const std::string n(nombre);
     const zip_int64_t i = zip_name_locate(z_, n.c_str(), 0);
@@ -402,12 +411,10 @@ bool Lectura::Leer(std::string_view nombre, std::uint64_t maximo, std::string& d
         error_ = "la parte " + n + " excede el tamaño permitido";
         return false;
     }
-    std::string e = leerMiembro(z_, static_cast<zip_uint64_t>(i), maximo, [&](const char* b, std::size_t k) {
-        datos.append(b, k);
-        return true;
+    const std::string e = leerMiembro(z_, static_cast<zip_uint64_t>(i), maximo, [&](const char* b, std::size_t k) {
+        return sumidero(std::string_view(b, k));
     });
     if (!e.empty()) {
-        datos.clear();
         error_ = "la parte " + n + ": " + e;
         return false;
     }

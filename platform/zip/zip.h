@@ -5,6 +5,7 @@
 // elsewhere or without bound.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ public:
     // The member's bytes. Returns false, with error(), when it is missing, larger than
     // `maximo` bytes (declared or inflated), encrypted, or fails its checksum.
     bool Leer(std::string_view nombre, std::uint64_t maximo, std::string& datos);
+    // The same a piece at a time, each handed to `sumidero` (which returns false to stop, an
+    // error); nothing of a member is held whole.
+    bool Recorrer(std::string_view nombre, std::uint64_t maximo, const std::function<bool(std::string_view)>& sumidero);
 
 private:
     ::zip* z_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
@@ -190,4 +191,41 @@ TEST(EscribirArchivo, MissingFolderIsAnError) {
         EXPECT_NE(std::string(e.what()).find("la carpeta no existe"), std::string::npos) << e.what();
     }
     EXPECT_THROW(LeerArchivo(d / "no.txt"), ErrorArchivo);
+}
+
+// A temporary left by an export that was killed (nobody holds its lock any more) is removed by
+// the next temporary of the same file; the temporary of a writer still at work, a look-alike of
+// another length and a temporary of another file stay.
+TEST(ArchivoTemporal, TheNextTemporaryRemovesTheLeftoversOfAKilledOne) {
+    vorlan::test::TempDir d;
+    const auto a = d / "libro.xlsx";
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ArchivoTemporal t(a);
+        t.Agregar("a medias");
+        ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    ASSERT_EQ(archivosEn(d.path()), 1u);   // the killed writer's temporary
+    { std::ofstream(d / ".libro.xlsx.1234567", std::ios::binary) << "x"; }
+    { std::ofstream(d / ".otro.xlsx.ABCDEF", std::ios::binary) << "x"; }
+    ArchivoTemporal enCurso(a);
+    {
+        ArchivoTemporal siguiente(a);
+        std::vector<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(d.path())) nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        std::vector<std::string> esperados{".libro.xlsx.1234567", ".otro.xlsx.ABCDEF", enCurso.Ruta().filename().string(),
+                                           siguiente.Ruta().filename().string()};
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(nombres, esperados);
+        siguiente.Escribir("nuevo");
+        siguiente.Confirmar();
+    }
+    EXPECT_EQ(leer(a), "nuevo");
+    EXPECT_TRUE(std::filesystem::exists(enCurso.Ruta()));
 }

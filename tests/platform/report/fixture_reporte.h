@@ -1,8 +1,12 @@
 #pragma once
 // A program folder with the shipped report definitions, and the work database of company
 // "C01", year 2018, holding a journal work table and the chart: the road every report takes.
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sys/mount.h>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -113,5 +117,45 @@ inline int PaginasPdf(const std::string& pdf) {
         if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
     return n;
 }
+
+// A folder on a file system of `bytes` of its own (a tmpfs the test mounts, which takes the
+// super-user): a disk that fills up where the test wants it.
+class DiscoPequeno {
+public:
+    explicit DiscoPequeno(std::uint64_t bytes) {
+        montado_ = ::mount("tmpfs", carpeta_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                           ("size=" + std::to_string(bytes)).c_str()) == 0;
+    }
+    ~DiscoPequeno() {
+        if (montado_) ::umount2(carpeta_.path().c_str(), MNT_DETACH);
+    }
+    DiscoPequeno(const DiscoPequeno&) = delete;
+    DiscoPequeno& operator=(const DiscoPequeno&) = delete;
+    bool montado() const { return montado_; }
+    const std::filesystem::path& path() const { return carpeta_.path(); }
+    std::filesystem::path operator/(const std::string& nombre) const { return carpeta_ / nombre; }
+
+private:
+    TempDir carpeta_;
+    bool montado_ = false;
+};
+
+// The system's temporary folder (TMPDIR) moved to `carpeta` while the object lives.
+class TemporalDelSistema {
+public:
+    explicit TemporalDelSistema(const std::filesystem::path& carpeta) {
+        if (const char* v = std::getenv("TMPDIR")) antes_ = v;
+        ::setenv("TMPDIR", carpeta.c_str(), 1);
+    }
+    ~TemporalDelSistema() {
+        if (antes_) ::setenv("TMPDIR", antes_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+    TemporalDelSistema(const TemporalDelSistema&) = delete;
+    TemporalDelSistema& operator=(const TemporalDelSistema&) = delete;
+
+private:
+    std::optional<std::string> antes_;
+};
 
 } // namespace vorlan::test

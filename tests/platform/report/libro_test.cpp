@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fixture_reporte.h"
 #include "report/libro.h"
 #include "report/salida.h"
 #include "sheet/sheet.h"
@@ -197,24 +199,35 @@ TEST(LibroExacto, LosErroresDeLaBibliotecaEnEspanol) {
     EXPECT_EQ(report::NombreCelda(11, 1), "B12");
 }
 
-// The library's temporary files (the rows of the sheet among them) go into the workbook's own
-// folder, not the system's: a full or missing temporary folder does not stop the workbook.
-TEST(LibroExacto, LosTemporalesVanALaCarpetaDelLibro) {
-    TempDir t;
-    LibroExacto libro(t / "libro.xlsx", nullptr);
-    ASSERT_TRUE(libro.ok());
-    int enLaCarpeta = 0;
-    for (const auto& f : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        const std::string destino = std::filesystem::read_symlink(f.path(), ec).string();
-        if (!ec && destino.starts_with(t.path().string() + "/")) ++enLaCarpeta;
+// Nothing is beside the workbook until its content is complete (an export killed half way leaves
+// nothing there); the library's temporary files (the rows of the sheet among them) go into the
+// system's temporary folder and none of them is left.
+TEST(LibroExacto, NadaJuntoAlLibroHastaQueEstaCompleto) {
+    TempDir t, sistema;
+    std::optional<TemporalDelSistema> temporal(std::in_place, sistema.path());
+    auto enCarpeta = [](const std::filesystem::path& c) {
+        std::vector<std::string> v;
+        for (const auto& f : std::filesystem::directory_iterator(c)) v.push_back(f.path().filename().string());
+        return v;
+    };
+    {
+        LibroExacto libro(t / "libro.xlsx", nullptr);
+        ASSERT_TRUE(libro.ok());
+        for (lxw_row_t r = 0; r < 100; ++r) ASSERT_EQ(libro.Numero(r, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
+        int enElSistema = 0;
+        for (const auto& f : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string destino = std::filesystem::read_symlink(f.path(), ec).string();
+            if (!ec && destino.starts_with(sistema.path().string() + "/")) ++enElSistema;
+        }
+        EXPECT_GE(enElSistema, 1);
+        EXPECT_TRUE(enCarpeta(t.path()).empty());
+        EXPECT_EQ(libro.Cerrar(), "");
     }
-    EXPECT_GE(enLaCarpeta, 1);
-    EXPECT_EQ(libro.Cerrar(), "");
-    // Nothing of them is left beside the workbook.
-    std::vector<std::string> archivos;
-    for (const auto& f : std::filesystem::directory_iterator(t.path())) archivos.push_back(f.path().filename().string());
-    EXPECT_EQ(archivos, std::vector<std::string>{"libro.xlsx"});
+    temporal.reset();
+    EXPECT_EQ(enCarpeta(t.path()), std::vector<std::string>{"libro.xlsx"});
+    EXPECT_TRUE(enCarpeta(sistema.path()).empty());
+    EXPECT_EQ(sheet::LeerXlsx(t / "libro.xlsx").hojas.at(0).celda(100, 1).texto.str(), "9360.2");
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -29,11 +31,13 @@
 #include "db/schemafile.h"
 #include "db/text.h"
 #include "fixture_reporte.h"
+#include "lineas_enteras.h"
 #include "report/definicion.h"
 #include "report/reporte.h"
 #include "report/salida.h"
 #include "sheet/sheet.h"
 #include "ui/messages.h"
+#include "zip/zip.h"
 
 using namespace vorlan;
 using report::Documento;
@@ -273,6 +277,116 @@ TEST_F(ReporteDiario, FailedExportKeepsTheOlderFile) {
         EXPECT_TRUE(LeerArchivo(archivo) == "anterior") << nombre;   // not a short export
         for (const auto& e : std::filesystem::directory_iterator(archivo.parent_path()))
             EXPECT_FALSE(e.path().filename().string().starts_with("." + std::string(nombre))) << e.path();
+    }
+}
+
+namespace {
+
+// Every cell of the first sheet as text, row by row: what a reader of the workbook finds.
+std::string CeldasDelLibro(const std::filesystem::path& archivo) {
+    const auto libro = sheet::LeerXlsx(archivo);
+    const auto& h = libro.hojas.at(0);
+    std::string r;
+    for (std::size_t f = 1; f <= h.filas.size(); ++f) {
+        for (int c = 1; c <= 12; ++c) r += h.celda(static_cast<int>(f), c).texto.str() + "|";
+        r += "\n";
+    }
+    return r;
+}
+
+std::vector<std::string> Nombres(const std::filesystem::path& carpeta) {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+// On a disk that fills up half way, at sizes from nothing to more than the file needs, each
+// export is either whole (the workbook read back holds every row the export of a roomy folder
+// holds, the PDF and the text are those bytes) or refused naming the file and the full disk,
+// the older file as it was and nothing else in the folder; the library says nothing of its own
+// on the error output. The same with the system's temporary folder full, where the library
+// keeps the parts of the workbook while it assembles it.
+TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
+    prog.crearDiario(test::ProgramaReportes::lineas(2000));
+    const Documento doc = abrir("LibroDiario.rpt")->Ejecutar();
+    ASSERT_GE(doc.filas.size(), 2000u);
+    const auto referencia = prog.archivo("referencia");
+    const std::string celdas = (report::ExportarXlsx(doc, referencia.string() + ".xlsx"), CeldasDelLibro(referencia.string() + ".xlsx"));
+    report::ExportarPdf(doc, referencia.string() + ".pdf");
+    report::ExportarTexto(doc, referencia.string() + ".txt");
+    const std::string pdf = LeerArchivo(referencia.string() + ".pdf"), texto = LeerArchivo(referencia.string() + ".txt");
+    const std::uint64_t libro = std::filesystem::file_size(referencia.string() + ".xlsx");
+    // The sheet's rows as the library keeps them in its temporary folder, and the sheet it
+    // assembles from them there.
+    std::uint64_t hoja = 0;
+    zip::Lectura z(referencia.string() + ".xlsx");
+    ASSERT_TRUE(z.Recorrer("xl/worksheets/sheet1.xml", 1ULL << 30, [&](std::string_view b) { return hoja += b.size(), true; }));
+    struct Caso {
+        const char* extension;
+        bool temporalLleno;   // the system's temporary folder is the small disk, not the file's
+        std::vector<std::uint64_t> tamanos;
+    };
+    const auto hasta = [](std::uint64_t total) {
+        return std::vector<std::uint64_t>{4096, 16384, total / 4, total / 2, total * 3 / 4, total, total + 65536, 4 * total + 65536};
+    };
+    const Caso casos[] = {
+        {".xlsx", false, hasta(libro)},
+        {".xlsx", true, {4096, hoja / 2, hoja, hoja * 5 / 4, hoja * 3 / 2, hoja * 7 / 4, hoja * 2, hoja * 3, hoja * 8}},
+        {".pdf", false, hasta(pdf.size())},
+        {".txt", false, hasta(texto.size())},
+    };
+    for (const Caso& c : casos) {
+        int enteros = 0, rechazados = 0;
+        for (const std::uint64_t bytes : c.tamanos) {
+            SCOPED_TRACE(std::string(c.extension) + (c.temporalLleno ? " con el temporal del sistema en " : " en ") +
+                         std::to_string(bytes) + " bytes");
+            test::DiscoPequeno disco(bytes);
+            if (!disco.montado()) GTEST_SKIP() << "mounting a small file system takes the super-user";
+            test::TempDir amplia;
+            const auto archivo = (c.temporalLleno ? amplia.path() : disco.path()) / (std::string("diario") + c.extension);
+            { std::ofstream(archivo, std::ios::binary) << "anterior"; }
+            ASSERT_EQ(LeerArchivo(archivo), "anterior");
+            std::string mensaje;
+            testing::internal::CaptureStderr();
+            try {
+                std::optional<test::TemporalDelSistema> temporal;
+                if (c.temporalLleno) temporal.emplace(disco.path());
+                report::Exportar(doc, std::string(c.extension) == ".pdf"    ? report::FormatoExportacion::Pdf
+                                      : std::string(c.extension) == ".xlsx" ? report::FormatoExportacion::Xlsx
+                                                                            : report::FormatoExportacion::Texto,
+                                 archivo);
+            } catch (const report::ErrorReporte& e) {
+                mensaje = e.what();
+            }
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(Nombres(archivo.parent_path()), std::vector<std::string>{archivo.filename().string()});
+            if (c.temporalLleno) {
+                EXPECT_TRUE(Nombres(disco.path()).empty());
+            }
+            if (mensaje.empty()) {
+                ++enteros;
+                if (c.extension == std::string(".xlsx")) EXPECT_EQ(CeldasDelLibro(archivo), celdas);
+                else if (c.extension == std::string(".pdf")) {
+                    const std::string escrito = LeerArchivo(archivo);
+                    EXPECT_EQ(escrito.size(), pdf.size());
+                    EXPECT_EQ(test::PaginasPdf(escrito), test::PaginasPdf(pdf));
+                } else EXPECT_TRUE(LeerArchivo(archivo) == texto);
+            } else {
+                ++rechazados;
+                EXPECT_TRUE(mensaje.starts_with("No se puede escribir el archivo " + archivo.string() + ": ")) << mensaje;
+                EXPECT_TRUE(mensaje.ends_with(c.temporalLleno ? "no se pudo escribir un archivo temporal del libro en " +
+                                                                     disco.path().string() + ": el disco está lleno"
+                                                               : std::string(": el disco está lleno")))
+                    << mensaje;
+                EXPECT_TRUE(LeerArchivo(archivo) == "anterior");
+            }
+        }
+        // The sizes span a refused export and a whole one.
+        EXPECT_GT(enteros, 0) << c.extension;
+        EXPECT_GT(rechazados, 0) << c.extension;
     }
 }
 
@@ -1142,4 +1256,171 @@ TEST_F(ReporteDiario, AFieldOnlyAPartLeftOutByTheParametersReadsIsNotNeeded) {
         EXPECT_EQ(abrirCon(c.formula, c.mes)->Ejecutar().registros, c.registros);
     }
     for (int mes : {1, 3}) EXPECT_THROW(abrirCon("IIf({?MES} >= 2, {D.DebeMN}, {D.NoHay})", mes)->Ejecutar(), report::ErrorReporte);
+}
+
+
+namespace {
+
+// The width of a printed line in its own font, laid out as the painter lays it out, in mm.
+double AnchoImpreso(const std::string& linea, const std::string& familia, double puntos, bool negrita) {
+    QTextLayout l(QString::fromStdString(linea), report::FuenteMedida(familia, puntos, negrita));
+    l.beginLayout();
+    QTextLine renglon = l.createLine();
+    renglon.setLineWidth(1e9);
+    l.endLayout();
+    return renglon.naturalTextWidth() / 10.0 * 25.4 / 72.0;
+}
+
+} // namespace
+
+// A word without blanks is laid out in time linear in its length: ten times the word takes about
+// ten times the widths asked of the layout (a search over every prefix asks a hundred times), no
+// more than the same length with blanks, with the report's font and without one.
+TEST(AjusteDeTexto, UnaPalabraLargaSeAjustaEnTiempoLineal) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, false);
+    auto palabra = [](std::size_t n, bool blancos) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += blancos && i % 10 == 9 ? ' ' : static_cast<char>('a' + i % 26);
+        return t;
+    };
+    for (const QFont* f : {&fuente, static_cast<const QFont*>(nullptr)}) {
+        SCOPED_TRACE(f ? "con la fuente" : "sin fuente");
+        std::size_t medidas[2][2] = {};
+        for (int blancos = 0; blancos < 2; ++blancos)
+            for (int k = 0; k < 2; ++k) {
+                const std::string t = palabra(k == 0 ? 100 : 1000, blancos == 1);
+                const auto lineas = report::LineasAjustadas(t, 30, 8, f, &medidas[blancos][k]);
+                EXPECT_GT(lineas.size(), 1u);
+                EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(t), lineas));
+                if (f) {
+                    for (const auto& l : lineas) EXPECT_LE(AnchoImpreso(l, "DejaVu Sans", 8, false), 30) << l;
+                }
+            }
+        // Laid out line by line, a text holding a long word has the lines of its layout as a whole.
+        if (f) {
+            const std::string mezcla = "Importado " + palabra(1000, false) + " y su detalle " + palabra(700, true) + " fin";
+            QTextLayout todo(QString::fromStdString(mezcla), *f);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            todo.setTextOption(o);
+            todo.beginLayout();
+            std::vector<std::string> esperadas;
+            for (QTextLine l = todo.createLine(); l.isValid(); l = todo.createLine()) {
+                l.setLineWidth(30 * 0.95 / (25.4 / 72.0) * 10.0);
+                esperadas.push_back(QString::fromStdString(mezcla).mid(l.textStart(), l.textLength()).trimmed().toStdString());
+            }
+            todo.endLayout();
+            EXPECT_EQ(report::LineasAjustadas(mezcla, 30, 8, f), esperadas);
+        }
+        EXPECT_LE(medidas[0][1], 12 * medidas[0][0]);
+        EXPECT_LE(medidas[1][1], 12 * medidas[1][0]);
+        EXPECT_LE(medidas[0][1], 2 * medidas[1][1]);
+    }
+}
+
+// Texts the table of the font's Latin-1 widths does not measure, each printed in a growing band in
+// its own font: wide letters, a bold "W", per mille signs, tabs, emoji (in a box narrower than one
+// of them too), combining marks, right-to-left scripts. Each line fits its box (a line of one
+// character wider than the box aside), no text is cut inside a character, nothing is lost, no
+// control character reaches the page.
+TEST_F(ReporteDiario, HostileTextsFitTheirBoxOrWrapBetweenWholeCharacters) {
+    struct Caso {
+        std::string texto;
+        bool negrita;
+        double ancho;
+    };
+    const Caso casos[] = {
+        {std::string(10, 'W'), true, 30},
+        {"‰‰‰‰‰‰‰‰‰‰", false, 30},
+        {"a" + std::string(12, '\t') + "b", false, 30},
+        {"ＷＷＷＷＷＷＷＷＷＷ", false, 30},
+        {"😀😀😀😀😀😀😀😀😀😀😀😀", false, 30},
+        {"😀👍🏽🇵🇪😀", false, 1},
+        {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", false, 8},
+        {"مرحبا بالعالم مرحبا بالعالم مرحبا بالعالم", false, 20},
+        {"שלום עולם שלום עולם שלום עולם", true, 20},
+        {"Factura‰ Ñandú W\tW 😀 e\u0301", true, 12},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto base = prog.archivo("hostil" + std::to_string(++n) + ".db");
+        prog.crearDiario({{"101", "01", "0001", "2018-03-01", c.texto, "N", 10, 0}}, base);
+        const auto archivo = prog.archivo("Hostil.rpt");
+        std::ofstream(archivo) << R"({"tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}], "orden": ["xCtb.Numero"],
+          "bandas": {"detalle": {"alto": 4, "elementos": [
+            {"tipo": "campo", "x": 0, "y": 0, "ancho": )" << c.ancho << R"(, "negrita": )" << (c.negrita ? "true" : "false")
+                                << R"(, "valor": "{xCtb.Detalle}"},
+            {"tipo": "campo", "x": 150, "y": 0, "ancho": 12, "valor": "{xCtb.Numero}"}]}}})";
+        auto r = Reporte::Abrir(archivo);
+        r->FijarUbicacion(0, base, "xCtbDiario");
+        const Documento doc = r->Ejecutar();
+        std::vector<std::string> lineas;
+        for (const auto& p : doc.paginas)
+            for (const auto& t : p.trazos)
+                if (t.tipo == report::Trazo::Tipo::Texto && t.x < 150) {
+                    lineas.push_back(t.texto);
+                    EXPECT_EQ(t.negrita, c.negrita);
+                    EXPECT_FALSE(QString::fromStdString(t.texto).contains(QLatin1Char('\t'))) << t.texto;
+                    QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, QString::fromStdString(t.texto));
+                    int caracteres = 0;
+                    while (g.toNextBoundary() > 0) ++caracteres;
+                    if (caracteres > 1) {
+                        EXPECT_LE(AnchoImpreso(t.texto, doc.fuente, t.puntos, t.negrita), c.ancho) << t.texto;
+                    }
+                }
+        ASSERT_FALSE(lineas.empty());
+        std::string conBlancos = c.texto;
+        std::replace(conBlancos.begin(), conBlancos.end(), '\t', ' ');
+        EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(conBlancos), lineas) || (lineas.size() == 1 && lineas[0] == c.texto))
+            << ::testing::PrintToString(lineas);
+    }
+}
+
+// A wrapped text keeps its blanks: the leading ones indent its first line (a caption indented
+// by ten blanks), those inside it stay (a double blank around a slash); a line ends at its last
+// character.
+TEST(AjusteDeTexto, UnTextoAjustadoConservaSusBlancos) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, true);
+    struct Caso {
+        std::string texto;
+        double ancho;
+        std::vector<std::string> lineas;
+    };
+    const Caso casos[] = {
+        {"          RESULTADO DE EXPLOTACIÓN", 40, {"          RESULTADO DE", "EXPLOTACIÓN"}},
+        {"          RESULTADO ANTES DE IMPUESTOS", 50, {"          RESULTADO ANTES DE", "IMPUESTOS"}},
+        {"Emitidas  /  Recibidas  /  Anuladas", 40, {"Emitidas  /  Recibidas  /", "Anuladas"}},
+        {"  ", 40, {""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(report::LineasAjustadas(c.texto, c.ancho, 8, &fuente), c.lineas);
+        // Without a font the blanks stay too.
+        const auto sinFuente = report::LineasAjustadas(c.texto, c.ancho, 8, nullptr);
+        EXPECT_TRUE(sinFuente.front().starts_with(c.lineas.front().substr(0, c.lineas.front().find_first_not_of(' '))));
+        EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(c.texto), sinFuente));
+    }
+}
+
+// In a box narrower than any character every line holds whole characters, with the report's font
+// and without one: a mark prepended to what follows it, an emoji with its skin tone after a
+// broken byte, a flag, a letter with its accent.
+TEST(AjusteDeTexto, UnaCajaMasAngostaQueUnCaracterNoLoCorta) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, false);
+    const std::string casos[] = {
+        "&\u0600\xEF\xBF\xBD&\u0600 x",
+        "\xF0\xF0\x30\x98\x80\x9F\xE1\x9F\x91\xEE\x8D\xF0\x9F\x8F\xBD\x65\xCC\x81",
+        "🇵🇪🇵🇪 👍🏽👍🏽 e\u0301e\u0301",
+    };
+    for (const std::string& t : casos)
+        for (const QFont* f : {&fuente, static_cast<const QFont*>(nullptr)}) {
+            SCOPED_TRACE(t + (f ? " con la fuente" : " sin fuente"));
+            const auto lineas = report::LineasAjustadas(t, 0.5, 8, f);
+            EXPECT_GT(lineas.size(), 1u);
+            EXPECT_TRUE(test::LineasEnteras(QString::fromStdString(t), lineas)) << ::testing::PrintToString(lineas);
+        }
 }
