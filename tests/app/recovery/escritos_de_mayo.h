@@ -1,5 +1,5 @@
 #pragma once
-// Two writes into May of the posted year that several recovery tests make: a national cent whose
+// Two writes into the posted year that several recovery tests make: a national cent of May whose
 // foreign rows hold nothing but are reached by a line, and the context of a voucher copy from
 // another file of the company.
 #include <string>
@@ -46,16 +46,17 @@ inline void FilasSinLineas(db::Database& b, int n) {
                   {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
 }
 
-// The copy of May's vouchers from `origen` into the session's company.
-inline plugins::imex::Contexto CopiaDeMayo(shell::Sesion& s, db::Database& origen) {
+// The copy of a month's vouchers from `origen` into the session's company.
+inline plugins::imex::Contexto CopiaDelMes(shell::Sesion& s, db::Database& origen, const std::string& mes) {
     plugins::imex::Contexto c;
     c.origen = &origen;
     c.destino = &s.BaseEmpresa;
     c.modelos = &s.BaseSistemaLocal;
     c.ano = "2024";
-    c.mes = "05";
+    c.mes = mes;
     c.LongitudCuenta = s.NivelesCuenta.LongitudCuenta;
     return c;
 }
+inline plugins::imex::Contexto CopiaDeMayo(shell::Sesion& s, db::Database& origen) { return CopiaDelMes(s, origen, "05"); }
 
 } // namespace vorlan::test

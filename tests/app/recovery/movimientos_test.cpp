@@ -3,7 +3,7 @@
 // month they write "0" (so the check a report makes first asks for the recovery); two months'
 // lines that tie on the latest movement but for their period give the row the later period's,
 // whatever the order of posting and of recovering; a
-// recovery of one period with many empty rows keeps a row spelt otherwise than its lines; and
+// recovery of one period with many empty rows keeps rows spelt otherwise than their lines; and
 // two unbalanced vouchers whose numbers differ by a blank in front are named apart.
 #include <gtest/gtest.h>
 
@@ -204,15 +204,33 @@ TEST_P(UltimoMovimiento, TwoMonthsLinesThatTieGiveTheLaterPeriodsWhateverTheOrde
 INSTANTIATE_TEST_SUITE_P(EitherMonthFirst, UltimoMovimiento, ::testing::Bool());
 
 // A recovery of June alone (no lines) beside many more empty rows than the other months have
-// lines: the rows May's national cent reaches stay although one of them is stored with blanks
-// after its key, which its lines do not have (the key is compared as the collation compares it).
-TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsARowSpeltOtherwiseThanItsLines) {
+// lines: the rows May's lines reach stay although they are spelt otherwise than the lines: one of
+// the national cent's rows stored with blanks after its key, and the foreign row of a cent on an
+// auxiliary in capitals, "AX1", stored in small letters (the key is compared as the collation
+// compares it).
+TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsRowsSpeltOtherwiseThanTheirLines) {
     auto& b = s.BaseEmpresa;
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(s, msgs, filas));
+    {
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(10);
+        auto centimo = a.linea("1212", "0.01", "0");
+        auto contra = a.linea("1041", "0", "0.01");
+        centimo.Auxiliar = "AX1";
+        centimo.Cambio = contra.Cambio = 3.7019;
+        ASSERT_TRUE(a.voucher("006", "000022", {centimo, contra}));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    }
+    const std::string letras = "SELECT COUNT(*) FROM Ex2024 WHERE trim(Busqueda) = ?1 COLLATE BINARY";
+    ASSERT_EQ(b.scalar(letras, {db::Value(std::string("1212   AX1"))})->toInt(), 1);
     ASSERT_NO_FATAL_FAILURE(FilasSinLineas(b, 600));
     ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = Busqueda || '   ' WHERE rowid = (SELECT MIN(rowid) FROM Ex2024 WHERE "
                         "Cuenta LIKE '35%' AND trim(Auxiliar) = '')"),
+              1);
+    ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = lower(Busqueda), Auxiliar = lower(Auxiliar) WHERE trim(Busqueda) = "
+                        "'1212   AX1' COLLATE BINARY"),
               1);
     periodo("06");
     db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
@@ -222,6 +240,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsARowSpeltO
     const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
     ASSERT_TRUE(r.completo) << r.error;
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(b.scalar(letras, {db::Value(std::string("1212   ax1"))})->toInt(), 1);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
 }
 

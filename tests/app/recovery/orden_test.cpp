@@ -2,20 +2,30 @@
 // recoveries of earlier and later months, of one period and of the whole year, the exchange
 // difference of April and of March, the depreciation, the line move, the renumbering, a recovery
 // of one period regenerating the destination lines, two months' lines that tie on a document's latest movement
-// but for their period, and the closing, each run twice in a random order. After every step each balance row is what a full
-// recovery of every period with lines builds, column for column, but for the periods whose stamp
-// says "0" (a report of those asks for a recovery first).
+// but for their period, the voucher copy from another file of the company and the closing, each
+// run twice in a random order. After every step each balance row
+// is what a full recovery of every period with lines builds, column for column, but for the periods
+// whose stamp says "0" (a report of those asks for a recovery first). The copy leaves the
+// balances of the months it writes for that recovery: after it only the periods
+// stamped "1" are compared; then each period stamped "0" is recovered alone, as the report asks,
+// and every column of every row is compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ZQ0CIERE/Cierre.h"
+#include "ZQ0IMEX/CopiaVouchers.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "depreciacion/Depreciacion.h"
 #include "diferencia_del_mes.h"
+#include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
@@ -63,27 +73,90 @@ protected:
         return filas;
     }
 
-    // What differs between the balance rows as the steps left them and as a full recovery of every
-    // period with lines builds them: the recovery runs inside a transaction that is then rolled
-    // back, so the next step starts from the steps' own state.
-    std::string diferencias() {
-        const std::string m = marca();
-        const auto ahora = sinPeriodos(SaldosCompletos(s), m);
-        std::map<std::string, std::vector<std::string>> recuperadas;
-        const std::string mes = s.MesProceso;
-        {
-            auto tx = s.BaseEmpresa.transaction();
-            int ultimo = 1;
-            for (int k = 1; k <= 14; ++k)
-                if (s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", dos(k), "2024"))) ultimo = k;
-            periodo(dos(ultimo));
-            recovery::Avance callado;
-            const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({true, false});
-            periodo(mes);
-            if (!r.completo) return "the recovery failed: " + r.error;
-            recuperadas = sinPeriodos(SaldosCompletos(s), m);
+    // The period columns of the periods the stamp says "1", with the rows' keys, of the rows that
+    // hold an amount in one of them: what a writer that leaves its months for a recovery must keep.
+    static std::map<std::string, std::vector<std::string>> verificadas(const std::map<std::string, std::vector<std::string>>& filas,
+                                                                      const std::string& marca) {
+        std::set<std::string> columnas;
+        for (int p = 1; p <= 14; ++p)
+            if (marca[static_cast<std::size_t>(p - 1)] == '1')
+                for (int lado = 0; lado < 2; ++lado)
+                    for (const char* prefijo : {"", "E"}) columnas.insert(prefijo + plugins::columnaPeriodo(p, lado));
+        std::map<std::string, std::vector<std::string>> r;
+        for (const auto& [tabla, lista] : filas) {
+            auto& salida = r[tabla];
+            for (const std::string& fila : lista) {
+                std::string clave, importes;
+                for (std::size_t k = 0; k < fila.size();) {
+                    const std::size_t fin = fila.find('|', k), igual = fila.find('=', k);
+                    const std::string nombre = fila.substr(k, igual - k), valor = fila.substr(igual + 1, fin - igual - 1);
+                    if (nombre.rfind("Busqueda", 0) == 0) clave += nombre + "=" + valor + "|";
+                    const auto importe = db::Currency::parse(valor);
+                    if (columnas.count(nombre) && importe && *importe != db::Currency()) importes += nombre + "=" + valor + "|";
+                    k = fin + 1;
+                }
+                if (!importes.empty()) salida.push_back(clave + importes);
+            }
+            std::sort(salida.begin(), salida.end());
         }
-        return MostrarFilas(DiferenciaFilas(ahora, recuperadas));
+        return r;
+    }
+
+    // The balance rows a full recovery of every period with lines builds: the recovery runs inside
+    // a transaction that is then rolled back, so the next step starts from the steps' own state.
+    // The recovery's failure, empty when it ran.
+    std::string recuperadas(std::map<std::string, std::vector<std::string>>& filas) {
+        const std::string mes = s.MesProceso;
+        auto tx = s.BaseEmpresa.transaction();
+        periodo(dos(ultimo()));
+        recovery::Avance callado;
+        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({true, false});
+        periodo(mes);
+        if (!r.completo) return "the recovery failed: " + r.error;
+        filas = SaldosCompletos(s);
+        return "";
+    }
+
+    int ultimo() {
+        int k = 1;
+        for (int p = 1; p <= 14; ++p)
+            if (s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", dos(p), "2024"))) k = p;
+        return k;
+    }
+
+    // The periods with lines that the stamp `m` leaves unverified.
+    std::vector<int> sinVerificar(const std::string& m) {
+        std::vector<int> r;
+        for (int p = 1; p <= 14; ++p)
+            if (m[static_cast<std::size_t>(p - 1)] == '0' && s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", dos(p), "2024")))
+                r.push_back(p);
+        return r;
+    }
+
+    // What differs between the balance rows as the step left them and as a full recovery of every
+    // period with lines builds them. After a writer that leaves its months for a recovery
+    // (`dejados`), the periods stamped "1" are compared; then each period stamped "0" is recovered
+    // alone, as the check a report makes first asks, and every column of every row is compared.
+    std::string diferencias(bool dejados = false) {
+        const std::string m = marca();
+        std::map<std::string, std::vector<std::string>> completas;
+        if (std::string e = recuperadas(completas); !e.empty()) return e;
+        const auto ahora = SaldosCompletos(s);
+        if (!dejados || sinVerificar(m).empty())
+            return MostrarFilas(DiferenciaFilas(sinPeriodos(ahora, m), sinPeriodos(completas, m)));
+        if (std::string d = MostrarFilas(DiferenciaFilas(verificadas(ahora, m), verificadas(completas, m))); !d.empty())
+            return "in a period stamped \"1\" (" + m + "):\n" + d;
+        const std::string mes = s.MesProceso;
+        for (int p : sinVerificar(m)) {
+            periodo(dos(p));
+            recovery::Avance callado;
+            const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+            periodo(mes);
+            if (!r.completo) return "the recovery of " + dos(p) + " failed: " + r.error;
+        }
+        if (!sinVerificar(marca()).empty()) return "stamped " + marca() + " after the recoveries it called for";
+        if (std::string e = recuperadas(completas); !e.empty()) return e;
+        return MostrarFilas(DiferenciaFilas(SaldosCompletos(s), completas));
     }
 
     static std::string dos(int k) { return std::string(k < 10 ? "0" : "") + std::to_string(k); }
@@ -108,6 +181,7 @@ protected:
     struct Paso {
         std::string nombre;
         std::function<std::string(std::mt19937&)> correr;   // the refusal or failure, empty when it ran
+        bool dejaSaldos = false;   // leaves the balances of the months it writes for a recovery
     };
 
     std::vector<Paso> pasos() {
@@ -181,6 +255,29 @@ protected:
             periodo("05");
             return ok ? std::string() : std::string("a line of the tie was refused");
         };
+        // A voucher of a month, the one with the greatest national debit on accounts below class 6 (more
+        // than the one unit the check a report makes first lets pass), renumbered in a second file of
+        // the company and copied from it: as the chosen voucher or with every table.
+        auto copiar = [this](std::mt19937& azar) {
+            static const char* const meses[] = {"03", "04", "05"};
+            const std::string mes = meses[azar() % 3];
+            periodo(mes);
+            const std::string tr = db::quoteName(common::NombreTablaMes("Tr", mes, "2024"));
+            const auto v = s.BaseEmpresa.scalar("SELECT TipoNumero FROM " + tr + " WHERE substr(Cuenta, 1, 1) < '6' GROUP BY "
+                                                "TipoNumero ORDER BY SUM(DebeMN) DESC, TipoNumero LIMIT 1");
+            if (!v || v->isNull()) return std::string("no voucher to copy");
+            const std::string clave = v->toText(), nuevo = clave.substr(0, 3) + std::to_string(880000 + ++copias_);
+            const auto archivo = tmp.path() / ("origen" + std::to_string(copias_) + ".db");
+            std::filesystem::copy_file(s.BaseEmpresa.path(), archivo);
+            auto origen = db::Database::open(archivo, s.ClaveBase);
+            origen.execute("UPDATE " + tr + " SET Numero = ?1, TipoNumero = ?2 WHERE TipoNumero = ?3",
+                           {db::Value(nuevo.substr(3)), db::Value(nuevo), db::Value(clave)});
+            const auto c = CopiaDelMes(s, origen, mes);
+            try {
+                const auto r = azar() % 2 ? plugins::imex::CopiarTodo(c) : plugins::imex::ImportarVouchers(c, {nuevo});
+                return r.lineas > 0 ? std::string() : std::string("no line copied");
+            } catch (const std::exception& e) { return std::string(e.what()); }
+        };
         auto cerrar = [this](std::mt19937&) {
             periodo("14");
             const auto r = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
@@ -194,6 +291,7 @@ protected:
                                {"the depreciation", depreciacion},
                                {"the line move", mover},
                                {"the renumbering", renumerar},
+                               {"the voucher copy", copiar, true},
                                {"the closing", cerrar}};
         const std::size_t n = v.size();
         for (std::size_t i = 0; i < n; ++i) v.push_back(v[i]);   // each step twice
@@ -202,6 +300,7 @@ protected:
 
     int renumerados_ = 0;
     int empates_ = 0;
+    int copias_ = 0;
 };
 
 TEST_F(OrdenDeCierres, AfterEveryStepInAnyOrderTheBalancesAreWhatAFullRecoveryBuilds) {
@@ -217,7 +316,7 @@ TEST_F(OrdenDeCierres, AfterEveryStepInAnyOrderTheBalancesAreWhatAFullRecoveryBu
             msgs.clear();
             const std::string error = p.correr(azar);
             ASSERT_EQ(error, "") << p.nombre << " in " << s.MesProceso;
-            const std::string d = diferencias();
+            const std::string d = diferencias(p.dejaSaldos);
             ASSERT_EQ(d, "") << "after " << p.nombre << " in " << s.MesProceso;
         }
     }
