@@ -1076,6 +1076,35 @@ WId VentanaActivaDelGestor() {
     return ok ? id : 0;
 }
 
+// The frame the manager drew around a window, as it lies on the screen: the window of the manager
+// that holds the client, a child of the root (xwininfo); an empty rectangle when not known.
+QRect MarcoDelGestor(WId cliente) {
+    const auto xwininfo = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("xwininfo"), args);
+        return p.waitForFinished(3000) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+    };
+    const auto numero = [](const QString& salida, const QString& clave) {
+        const qsizetype i = salida.indexOf(clave);
+        if (i < 0) return QString();
+        return salida.mid(i + clave.size()).section(QLatin1Char('\n'), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+    };
+    QString ventana = QStringLiteral("0x") + QString::number(cliente, 16);
+    for (int nivel = 0; nivel < 10; ++nivel) {
+        const QString arbol = xwininfo({QStringLiteral("-tree"), QStringLiteral("-id"), ventana});
+        const QString raiz = numero(arbol, QStringLiteral("Root window id:")), padre = numero(arbol, QStringLiteral("Parent window id:"));
+        if (raiz.isEmpty() || padre.isEmpty()) return {};
+        if (padre == raiz) {
+            const QString g = xwininfo({QStringLiteral("-id"), ventana});
+            return QRect(numero(g, QStringLiteral("Absolute upper-left X:")).toInt(),
+                         numero(g, QStringLiteral("Absolute upper-left Y:")).toInt(), numero(g, QStringLiteral("Width:")).toInt(),
+                         numero(g, QStringLiteral("Height:")).toInt());
+        }
+        ventana = padre;
+    }
+    return {};
+}
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1128,6 +1157,10 @@ protected:
         Aceptar(e);
     }
 };
+
+// The cases that hold under a busy manager too, one that tells of what it did late: they run
+// under each manager, and again under one slowed in a known way (walk_test.gestor.lento).
+class GestorOcupado : public Gestor {};
 
 // The line editor shown again for the template's next line is the active window, as the first
 // time: a click into a box selects its code, a code typed there is looked up on Tab.
@@ -1251,8 +1284,10 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
 }
 
 // The report preview as large as the screen, and as the reports open it: shown by the program,
-// framed by the manager, its frame (the title bar too) lies inside the screen's available area.
-TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
+// framed by the manager, its frame (the title bar too) lies inside the screen's available area,
+// the frame as the manager drew it on the screen, under each manager the tests run (openbox,
+// icewm: the place it tells the toolkit is not always the one it keeps).
+TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
@@ -1269,7 +1304,7 @@ TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
                                   3000);
             if (!d) return;
             QTest::qWait(600);   // the manager's frame, and the window's moves after it
-            marco = d->frameGeometry();
+            marco = MarcoDelGestor(d->winId());
             if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
         });
         report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get());
@@ -1362,7 +1397,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
 // run's dialog taken by Alt+A, its boxes (real ones, shown by the program) answered by their Enter
 // once the manager made them active. After the last, the main window is the active window, the
 // focus window of the display: Alt+H reaches it without a click.
-TEST_F(Gestor, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
+TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
