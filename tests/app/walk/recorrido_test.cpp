@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <set>
@@ -1105,6 +1106,35 @@ QRect MarcoDelGestor(WId cliente) {
     return {};
 }
 
+// The window manager held still for a moment, as a busy machine holds it: what it does on the
+// windows the program unmaps meanwhile, it does and tells of late. Under the manager con_gestor.sh
+// started (VORLAN_GESTOR_PID), not under the one it slows itself (VORLAN_GESTOR_LENTO); running
+// again at the latest when the holder is gone.
+class GestorDetenido {
+public:
+    GestorDetenido() = default;
+    GestorDetenido(const GestorDetenido&) = delete;
+    GestorDetenido& operator=(const GestorDetenido&) = delete;
+    ~GestorDetenido() { Seguir(); }
+    void Detener(int milisegundos) {
+        const int pid = qEnvironmentVariableIntValue("VORLAN_GESTOR_PID");
+        if (pid <= 0 || qEnvironmentVariableIsSet("VORLAN_GESTOR_LENTO") || pid_ > 0) return;
+        if (::kill(pid, SIGSTOP) != 0) return;
+        pid_ = pid;
+        reanudar_.setSingleShot(true);
+        QObject::connect(&reanudar_, &QTimer::timeout, [this] { Seguir(); });
+        reanudar_.start(milisegundos);
+    }
+
+private:
+    void Seguir() {
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
+        pid_ = 0;
+    }
+    int pid_ = 0;
+    QTimer reanudar_;
+};
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1396,7 +1426,9 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
 // The month-end runs that end with a box, run by the keyboard as the bookkeeper runs them: the
 // run's dialog taken by Alt+A, its boxes (real ones, shown by the program) answered by their Enter
 // once the manager made them active. After the last, the main window is the active window, the
-// focus window of the display: Alt+H reaches it without a click.
+// focus window of the display: Alt+H reaches it without a click. The last box is answered with the
+// manager held still for 1.5 s, longer than a clock in the program would wait for it: it tells of
+// the unmapped windows only then, whatever the load of the machine.
 TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
@@ -1410,11 +1442,13 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
             ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
         }
         ui::setMessageService(nullptr);
+        GestorDetenido detenido;
         QTimer enter;
         QObject::connect(&enter, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || QApplication::activeWindow() != caja) return;
             cajas.push_back(caja->text().toStdString());
+            if (caja->text() == QStringLiteral("Proceso completo.")) detenido.Detener(1500);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
         });
         QTimer::singleShot(0, [&, clave] {

@@ -5,6 +5,7 @@
 #   VORLAN_GESTOR        the manager: openbox (the default) or icewm.
 #   VORLAN_GESTOR_LENTO  set: the manager runs slowed in a known way, paused 250 ms of every 350
 #                        (SIGSTOP / SIGCONT), as on a busy machine: it tells of what it did late.
+#                        "PAUSE/PERIOD" (milliseconds, "1200/1300") chooses another rhythm.
 # Where no display server can start, the test is reported skipped (exit 77) with the reason; with
 # VORLAN_CI set that is a failure.
 set -u
@@ -57,16 +58,24 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   sin_pantalla "$gestor did not start: $(tail -3 "$trabajo/wm.log" | tr '\n' ' ')"
 if [ -n "${VORLAN_GESTOR_LENTO:-}" ]; then
+  pausa=250 periodo=350
+  if [[ "$VORLAN_GESTOR_LENTO" =~ ^([0-9]+)/([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -lt "${BASH_REMATCH[2]}" ]; then
+    pausa="${BASH_REMATCH[1]}" periodo="${BASH_REMATCH[2]}"
+  fi
+  a_segundos() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+  parado="$(a_segundos "$pausa")" corriendo="$(a_segundos $((periodo - pausa)))"
   (
     trap 'kill -CONT "$wm_pid" 2>/dev/null; exit 0' TERM
     while kill -STOP "$wm_pid" 2>/dev/null; do
-      sleep 0.25
+      sleep "$parado"
       kill -CONT "$wm_pid" 2>/dev/null || break
-      sleep 0.1
+      sleep "$corriendo"
     done
   ) &
   lento_pid=$!
 fi
 export QT_QPA_PLATFORM=xcb
 export VORLAN_GESTOR_VENTANAS="$gestor"
+# The manager's process, for a test that holds it still a moment (SIGSTOP, then SIGCONT).
+export VORLAN_GESTOR_PID="$wm_pid"
 "$@"
