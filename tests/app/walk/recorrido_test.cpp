@@ -42,6 +42,8 @@
 #include "Mensajes.h"
 #include "report/salida.h"
 #include "report/visor.h"
+#include "ZQ0VWRPT/ViewReport.h"
+#include "ZQ0VWRPT/clsViewReport.h"
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
@@ -1323,10 +1325,9 @@ TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     const QRect area = principal->screen()->availableGeometry();
     std::vector<std::string> vistos;
-    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
-        auto doc = std::make_shared<report::Documento>();
-        doc->titulo = "Prueba";
-        doc->paginas.emplace_back();
+    // The preview the program shows, once the manager made it active and placed it, left by
+    // Escape; its frame as the manager drew it.
+    const auto marcoDe = [&](const std::string& nombre, const std::function<void()>& mostrar) {
         QRect marco;
         QTimer::singleShot(0, [&] {
             QWidget* d = nullptr;
@@ -1337,13 +1338,25 @@ TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
             marco = MarcoDelGestor(d->winId());
             if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
         });
-        report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get());
+        mostrar();
         const auto r = [](const QRect& g) {
             return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
                    std::to_string(g.height());
         };
-        vistos.push_back(r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+        vistos.push_back(nombre + " " + r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+    };
+    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
+        auto doc = std::make_shared<report::Documento>();
+        doc->titulo = "Prueba";
+        doc->paginas.emplace_back();
+        marcoDe("Vista previa", [&] { report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get()); });
     }
+    // The reports' own preview, "Vorlan 2 CTB - (Preliminar)", as their dialog's Preliminar opens it.
+    marcoDe("ViewReport", [&] {
+        plugins::EstadoVisor estado;
+        plugins::ViewReport visor(estado, principal.get());
+        visor.exec();
+    });
     for (const std::string& v : vistos) EXPECT_NE(v.find(" dentro"), std::string::npos) << v;
 }
 
