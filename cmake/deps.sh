@@ -7,7 +7,8 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libzip-dev libxlsxwriter-dev
   mdbtools-dev unixodbc-dev libsqliteodbc qt6-translations-l10n libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox x11-utils
+  libxcb1-dev
+  xvfb xauth openbox icewm x11-utils
   fonts-dejavu-core
 )
 missing=()

@@ -1,5 +1,5 @@
 #pragma once
-// A top-level window kept inside the available area of its screen (the screen less the panels),
+// Top-level windows as the window system has them. A top-level window kept inside the available area of its screen (the screen less the panels),
 // its frame too: the window manager's title bar is never placed above the screen's top.
 class QWidget;
 
@@ -11,5 +11,11 @@ void MantenerEnPantalla(QWidget& ventana);
 
 // The same, at once: for a window already shown.
 void AjustarAPantalla(QWidget& ventana);
+
+// Whether the window holds the keyboard as the window system has it: under X the server's input
+// focus is on the window, inside it or on the manager's frame around it; elsewhere the toolkit's
+// focus window is the window's. The toolkit takes a window for the focus window as it hides
+// another, a moment before the window system does, or does not.
+bool TieneElTeclado(const QWidget& ventana);
 
 } // namespace vorlan::ui

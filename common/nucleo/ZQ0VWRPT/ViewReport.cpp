@@ -9,6 +9,7 @@
 #include "clsViewReport.h"
 #include "report/visor.h"
 #include "ui/messages.h"
+#include "ui/pantalla.h"
 
 namespace vorlan::plugins {
 
@@ -44,6 +45,8 @@ ViewReport::ViewReport(EstadoVisor& estado, QWidget* parent) : QDialog(parent), 
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
     lp->addWidget(CRViewer1);
     resize(900, 700);
+    // Its frame, the title bar too, stays inside the screen's available area.
+    ui::MantenerEnPantalla(*this);
 }
 
 ViewReport::~ViewReport() { descargar(); }

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +42,8 @@
 #include "Mensajes.h"
 #include "report/salida.h"
 #include "report/visor.h"
+#include "ZQ0VWRPT/ViewReport.h"
+#include "ZQ0VWRPT/clsViewReport.h"
 #include "shell/startup/EstadoSesion.h"
 #include "vouchers/Transacciones.h"
 #include "vouchers/posting/LineaComando.h"
@@ -1076,6 +1079,64 @@ WId VentanaActivaDelGestor() {
     return ok ? id : 0;
 }
 
+// The frame the manager drew around a window, as it lies on the screen: the window of the manager
+// that holds the client, a child of the root (xwininfo); an empty rectangle when not known.
+QRect MarcoDelGestor(WId cliente) {
+    const auto xwininfo = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("xwininfo"), args);
+        return p.waitForFinished(3000) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+    };
+    const auto numero = [](const QString& salida, const QString& clave) {
+        const qsizetype i = salida.indexOf(clave);
+        if (i < 0) return QString();
+        return salida.mid(i + clave.size()).section(QLatin1Char('\n'), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+    };
+    QString ventana = QStringLiteral("0x") + QString::number(cliente, 16);
+    for (int nivel = 0; nivel < 10; ++nivel) {
+        const QString arbol = xwininfo({QStringLiteral("-tree"), QStringLiteral("-id"), ventana});
+        const QString raiz = numero(arbol, QStringLiteral("Root window id:")), padre = numero(arbol, QStringLiteral("Parent window id:"));
+        if (raiz.isEmpty() || padre.isEmpty()) return {};
+        if (padre == raiz) {
+            const QString g = xwininfo({QStringLiteral("-id"), ventana});
+            return QRect(numero(g, QStringLiteral("Absolute upper-left X:")).toInt(),
+                         numero(g, QStringLiteral("Absolute upper-left Y:")).toInt(), numero(g, QStringLiteral("Width:")).toInt(),
+                         numero(g, QStringLiteral("Height:")).toInt());
+        }
+        ventana = padre;
+    }
+    return {};
+}
+
+// The window manager held still for a moment, as a busy machine holds it: what it does on the
+// windows the program unmaps meanwhile, it does and tells of late. Under the manager con_gestor.sh
+// started (VORLAN_GESTOR_PID), not under the one it slows itself (VORLAN_GESTOR_LENTO); running
+// again at the latest when the holder is gone.
+class GestorDetenido {
+public:
+    GestorDetenido() = default;
+    GestorDetenido(const GestorDetenido&) = delete;
+    GestorDetenido& operator=(const GestorDetenido&) = delete;
+    ~GestorDetenido() { Seguir(); }
+    void Detener(int milisegundos) {
+        const int pid = qEnvironmentVariableIntValue("VORLAN_GESTOR_PID");
+        if (pid <= 0 || qEnvironmentVariableIsSet("VORLAN_GESTOR_LENTO") || pid_ > 0) return;
+        if (::kill(pid, SIGSTOP) != 0) return;
+        pid_ = pid;
+        reanudar_.setSingleShot(true);
+        QObject::connect(&reanudar_, &QTimer::timeout, [this] { Seguir(); });
+        reanudar_.start(milisegundos);
+    }
+
+private:
+    void Seguir() {
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
+        pid_ = 0;
+    }
+    int pid_ = 0;
+    QTimer reanudar_;
+};
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1128,6 +1189,10 @@ protected:
         Aceptar(e);
     }
 };
+
+// The cases that hold under a busy manager too, one that tells of what it did late: they run
+// under each manager, and again under one slowed in a known way (walk_test.gestor.lento).
+class GestorOcupado : public Gestor {};
 
 // The line editor shown again for the template's next line is the active window, as the first
 // time: a click into a box selects its code, a code typed there is looked up on Tab.
@@ -1251,17 +1316,18 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
 }
 
 // The report preview as large as the screen, and as the reports open it: shown by the program,
-// framed by the manager, its frame (the title bar too) lies inside the screen's available area.
-TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
+// framed by the manager, its frame (the title bar too) lies inside the screen's available area,
+// the frame as the manager drew it on the screen, under each manager the tests run (openbox,
+// icewm: the place it tells the toolkit is not always the one it keeps).
+TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     const QRect area = principal->screen()->availableGeometry();
     std::vector<std::string> vistos;
-    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
-        auto doc = std::make_shared<report::Documento>();
-        doc->titulo = "Prueba";
-        doc->paginas.emplace_back();
+    // The preview the program shows, once the manager made it active and placed it, left by
+    // Escape; its frame as the manager drew it.
+    const auto marcoDe = [&](const std::string& nombre, const std::function<void()>& mostrar) {
         QRect marco;
         QTimer::singleShot(0, [&] {
             QWidget* d = nullptr;
@@ -1269,16 +1335,28 @@ TEST_F(Gestor, LaVistaPreviaQuedaDentroDeLaPantalla) {
                                   3000);
             if (!d) return;
             QTest::qWait(600);   // the manager's frame, and the window's moves after it
-            marco = d->frameGeometry();
+            marco = MarcoDelGestor(d->winId());
             if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
         });
-        report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get());
+        mostrar();
         const auto r = [](const QRect& g) {
             return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
                    std::to_string(g.height());
         };
-        vistos.push_back(r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+        vistos.push_back(nombre + " " + r(marco) + (area.contains(marco) ? " dentro" : " fuera de " + r(area)));
+    };
+    for (const QSize tamano : {QSize(900, 700), area.size(), area.size() + QSize(200, 200)}) {
+        auto doc = std::make_shared<report::Documento>();
+        doc->titulo = "Prueba";
+        doc->paginas.emplace_back();
+        marcoDe("Vista previa", [&] { report::MostrarEnVistaPrevia(doc, "Vista previa", tamano, principal.get()); });
     }
+    // The reports' own preview, "Vorlan 2 CTB - (Preliminar)", as their dialog's Preliminar opens it.
+    marcoDe("ViewReport", [&] {
+        plugins::EstadoVisor estado;
+        plugins::ViewReport visor(estado, principal.get());
+        visor.exec();
+    });
     for (const std::string& v : vistos) EXPECT_NE(v.find(" dentro"), std::string::npos) << v;
 }
 
@@ -1361,8 +1439,10 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
 // The month-end runs that end with a box, run by the keyboard as the bookkeeper runs them: the
 // run's dialog taken by Alt+A, its boxes (real ones, shown by the program) answered by their Enter
 // once the manager made them active. After the last, the main window is the active window, the
-// focus window of the display: Alt+H reaches it without a click.
-TEST_F(Gestor, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
+// focus window of the display: Alt+H reaches it without a click. The last box is answered with the
+// manager held still for 1.5 s, longer than a clock in the program would wait for it: it tells of
+// the unmapped windows only then, whatever the load of the machine.
+TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
@@ -1375,11 +1455,13 @@ TEST_F(Gestor, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActi
             ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
         }
         ui::setMessageService(nullptr);
+        GestorDetenido detenido;
         QTimer enter;
         QObject::connect(&enter, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || QApplication::activeWindow() != caja) return;
             cajas.push_back(caja->text().toStdString());
+            if (caja->text() == QStringLiteral("Proceso completo.")) detenido.Detener(1500);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
         });
         QTimer::singleShot(0, [&, clave] {
