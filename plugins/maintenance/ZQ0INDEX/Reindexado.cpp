@@ -7,6 +7,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Numeracion.h"
+#include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
 #include "db/text.h"
@@ -216,6 +217,19 @@ std::int64_t ResultadoTabla::totalEliminadas() const {
     return n;
 }
 
+Contexto ContextoDe(const vorlan::common::ParametrosdeSesion& p) {
+    Contexto c;
+    c.anoPro = p.tcAnoPro;
+    c.mesPro = p.tcMesPro;
+    c.longCta = p.tiLongCta;
+    c.niveles = p.tcNiveles;
+    c.nivelesIngresos = p.tcNivelesIngresos;
+    c.nivelesEgresos = p.tcNivelesEgresos;
+    c.longIngresos = p.tiLongIngresos;
+    c.longEgresos = p.tiLongEgresos;
+    return c;
+}
+
 std::string ModeloDeTipo(int tipo) { return tipo < 0 || tipo > 24 ? std::string() : kTipos[tipo].modelo; }
 
 std::pair<int, int> TipoDeTabla(const std::string& nombre) {
@@ -313,16 +327,37 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                                                              q(pl) + ")");
                     break;
                 }
-                case 12:
+                case 12: {
                     // The journal of a month is written only while the month stays open: its lock is
                     // read under this write lock, as every writer of a month reads it.
                     if (tabla.size() >= 4) asientos::ExigirMesAbierto(empresa, c.anoPro, tabla.substr(2, 2));
+                    const std::string mes = tabla.size() >= 4 ? tabla.substr(2, 2) : std::string();
+                    // The document and fixed-asset rows name a line of theirs as their first and
+                    // latest movement: the rows the month's lines reach are noted before lines are
+                    // deleted, re-rated and renumbered, and described again from the lines as the
+                    // pass leaves them.
+                    const bool delAno = common::EsMesProceso(mes) && common::EsAnoProceso(c.anoPro) &&
+                                        text::upper(tabla) == text::upper(common::NombreTablaMes("Tr", mes, c.anoPro));
+                    UDSaldosCTB motor;
+                    plugins::FilasRetiradas filas;
+                    if (delAno) {
+                        auto anual = [&](const char* prefijo) { return common::NombreTablaAnual(prefijo, c.anoPro); };
+                        asientos::ConfigurarMotor(motor, {&empresa, c.niveles, c.nivelesIngresos, c.nivelesEgresos, c.longCta,
+                                                          c.longIngresos, c.longEgresos, mes, c.anoPro, anual("Pl"),
+                                                          anual("Sa"), anual("Ex"), anual("SN"), anual("SE"), anual("AN"),
+                                                          anual("AE"), anual("El"), anual("Pr")});
+                        // A line without an account reaches no row (it is deleted below).
+                        asientos::NotarDocumentosLineas(
+                            asientos::LeerLineas(empresa, tabla, " WHERE Cuenta IS NOT NULL AND trim(Cuenta) <> ''"), motor,
+                            filas);
+                    }
                     w.diario();
+                    if (delAno) asientos::RehacerFilasRetiradas(empresa, motor, filas);
                     // Lines deleted and re-rated leave the month's balances for a recovery: its
                     // stamp says so.
-                    if (tabla.size() >= 4 && common::EsMesProceso(tabla.substr(2, 2)))
-                        asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(tabla.substr(2, 2)));
+                    if (common::EsMesProceso(mes)) asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(mes));
                     break;
+                }
                 default: w.claveVacia(k.claveVacia);
                 }
                 w.duplicados(k.duplicados);
