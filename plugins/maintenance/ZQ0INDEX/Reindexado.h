@@ -19,12 +19,15 @@
 namespace vorlan::plugins::indexado {
 
 struct Contexto {
-    std::string anoPro;   // "2024"
-    std::string mesPro;   // "03"
+    std::string ano;      // "2024"
+    std::string mes;      // "03"
     int longCta = 0;      // account length
     // The level strings and budget lengths the balance engine describes document rows with.
     std::string niveles, nivelesIngresos, nivelesEgresos;
     int longIngresos = 0, longEgresos = 0;
+    // Of the session as the other plug-ins take it; Reordenar is given its databases.
+    vorlan::db::Database* empresa = nullptr;
+    std::string usuario;
 };
 
 // The context of the session values the plug-in is given.

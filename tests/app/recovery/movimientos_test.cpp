@@ -64,6 +64,27 @@ protected:
         return o;
     }
     plugins::imex::Contexto copia(db::Database& o) { return CopiaDeMayo(s, o); }
+    // The customer's invoice F009-00999042 of 05/02/2024: sold in March by 006-000077 (1212 D 50.00),
+    // 20.00 of it paid in May by the voucher `numero`, whose line cites F777-00000777.
+    void ventaDeMarzo(contable::Asentador& a) {
+        a.periodo("03");
+        a.dia(5);
+        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
+                                                 a.linea("70121", "0", "50.00")}));
+    }
+    void pagoDeMayo(contable::Asentador& a, const std::string& numero) {
+        const auto factura = *db::Date::make(2024, 2, 5);
+        a.periodo("05");
+        a.dia(8);
+        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
+        pago.FechaDocumento = factura;
+        pago.Cambio = a.tasa(factura);
+        pago.CodigoReferencia = "01";
+        pago.SerieReferencia = "F777";
+        pago.NumeroReferencia = "00000777";
+        pago.FechaReferencia = factura;
+        ASSERT_TRUE(a.voucher("006", numero, {pago, a.linea("101", "20.00", "0")}));
+    }
 };
 
 // Both copies of another file of the company: the chosen vouchers and every table. May's journal
@@ -161,25 +182,8 @@ class UltimoMovimiento : public MarcaYMovimientos, public ::testing::WithParamIn
 TEST_P(UltimoMovimiento, TwoMonthsLinesThatTieGiveTheLaterPeriodsWhateverTheOrder) {
     const bool marzoPrimero = GetParam();
     contable::Asentador a(s);
-    const auto factura = *db::Date::make(2024, 2, 5);
-    const auto marzo = [&] {
-        a.periodo("03");
-        a.dia(5);
-        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
-                                                 a.linea("70121", "0", "50.00")}));
-    };
-    const auto mayo = [&] {
-        a.periodo("05");
-        a.dia(8);
-        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
-        pago.FechaDocumento = factura;
-        pago.Cambio = a.tasa(factura);
-        pago.CodigoReferencia = "01";
-        pago.SerieReferencia = "F777";
-        pago.NumeroReferencia = "00000777";
-        pago.FechaReferencia = factura;
-        ASSERT_TRUE(a.voucher("006", "000077", {pago, a.linea("101", "20.00", "0")}));
-    };
+    const auto marzo = [&] { ventaDeMarzo(a); };
+    const auto mayo = [&] { pagoDeMayo(a, "000077"); };
     if (marzoPrimero) {
         ASSERT_NO_FATAL_FAILURE(marzo());
         ASSERT_NO_FATAL_FAILURE(mayo());
@@ -243,21 +247,8 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALi
     {
         SCOPED_TRACE("a line of the payment deleted");
         contable::Asentador a(s);
-        const auto factura = *db::Date::make(2024, 2, 5);
-        a.periodo("03");
-        a.dia(5);
-        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
-                                                 a.linea("70121", "0", "50.00")}));
-        a.periodo("05");
-        a.dia(8);
-        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
-        pago.FechaDocumento = factura;
-        pago.Cambio = a.tasa(factura);
-        pago.CodigoReferencia = "01";
-        pago.SerieReferencia = "F777";
-        pago.NumeroReferencia = "00000777";
-        pago.FechaReferencia = factura;
-        ASSERT_TRUE(a.voucher("006", "000078", {pago, a.linea("101", "20.00", "0")}));
+        ASSERT_NO_FATAL_FAILURE(ventaDeMarzo(a));
+        ASSERT_NO_FATAL_FAILURE(pagoDeMayo(a, "000078"));
         ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
         periodo("05");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
