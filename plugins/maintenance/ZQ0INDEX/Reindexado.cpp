@@ -7,6 +7,7 @@
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/Numeracion.h"
+#include "asientos/Transaccion.h"
 #include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
 #include "db/text.h"
@@ -190,7 +191,7 @@ void Trabajo::diario() {
         }
     }
     e_.execute("UPDATE " + t + " SET Auxiliar = " + rellenar("Auxiliar", 11));
-    const std::string vo = "Vo" + c_.anoPro;
+    const std::string vo = "Vo" + c_.ano;
     if (vorlan::db::isValidName(vo) && e_.hasTable(vo))
         e_.execute("UPDATE " + t + " SET SubDiario = '' WHERE SubDiario IN (SELECT Codigo FROM " + q(vo) +
                    " WHERE SubDiario = 0)");
@@ -216,6 +217,8 @@ std::int64_t ResultadoTabla::totalEliminadas() const {
     return n;
 }
 
+Contexto ContextoDe(const vorlan::common::ParametrosdeSesion& p) { return common::ContextoDelPeriodo<Contexto>(p); }
+
 std::string ModeloDeTipo(int tipo) { return tipo < 0 || tipo > 24 ? std::string() : kTipos[tipo].modelo; }
 
 std::pair<int, int> TipoDeTabla(const std::string& nombre) {
@@ -233,14 +236,14 @@ std::pair<int, int> TipoDeTabla(const std::string& nombre) {
 }
 
 std::vector<std::pair<int, std::string>> TablasDeCasilla(int casilla, const Contexto& c) {
-    const std::string a = c.anoPro;
+    const std::string a = c.ano;
     switch (casilla) {
     case 0: return {{0, "Au" + a}, {1, "M2Au" + a}};
     case 1: return {{2, "Do" + a}, {3, "Gr"}, {4, "Ca"}, {24, "Di"}};
     case 2: return {{5, "Vo" + a}, {6, "MVo" + a}, {7, "Ac" + a}};
     case 3: return {{8, "Ba" + a}};
     case 4: return {{9, "Pl" + a}, {10, "MPl" + a}, {11, "Ag" + a}};
-    case 5: return {{12, "Tr" + c.mesPro + a}};
+    case 5: return {{12, "Tr" + c.mes + a}};
     case 6:
         return {{13, "Sa" + a}, {14, "Ex" + a}, {15, "SN" + a}, {16, "SE" + a}, {17, "Pr" + a}, {18, "El" + a},
                 {19, "CueReporte"}, {20, "OrdReporte"}, {21, "xCtbMEstFin"}, {22, "AN" + a}, {23, "AE" + a}};
@@ -296,7 +299,7 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                     break;
                 case 6: {
                     w.claveVacia(k.claveVacia);
-                    const std::string vo = "Vo" + c.anoPro;
+                    const std::string vo = "Vo" + c.ano;
                     if (vorlan::db::isValidName(vo) && empresa.hasTable(vo))
                         w.borrar("plantillas sin tipo de voucher", "DELETE FROM " + q(tabla) + " WHERE Codigo NOT IN (SELECT Codigo FROM " +
                                                                         q(vo) + ")");
@@ -307,22 +310,43 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                     w.rellenarColumna("Cuenta", c.longCta);
                     w.rellenarColumna("Cuenta_Generadora", c.longCta);
                     w.claveVacia(k.claveVacia);
-                    const std::string pl = "Pl" + c.anoPro;
+                    const std::string pl = "Pl" + c.ano;
                     if (vorlan::db::isValidName(pl) && empresa.hasTable(pl))
                         w.borrar("destinos sin cuenta", "DELETE FROM " + q(tabla) + " WHERE Cuenta_Generadora NOT IN (SELECT Cuenta FROM " +
                                                              q(pl) + ")");
                     break;
                 }
-                case 12:
+                case 12: {
                     // The journal of a month is written only while the month stays open: its lock is
                     // read under this write lock, as every writer of a month reads it.
-                    if (tabla.size() >= 4) asientos::ExigirMesAbierto(empresa, c.anoPro, tabla.substr(2, 2));
+                    if (tabla.size() >= 4) asientos::ExigirMesAbierto(empresa, c.ano, tabla.substr(2, 2));
+                    const std::string mes = tabla.size() >= 4 ? tabla.substr(2, 2) : std::string();
+                    // The document and fixed-asset rows name a line of theirs as their first and
+                    // latest movement: the rows the month's lines reach are noted before lines are
+                    // deleted, re-rated and renumbered, and described again from the lines as the
+                    // pass leaves them.
+                    const bool delAno = common::EsMesProceso(mes) && common::EsAnoProceso(c.ano) &&
+                                        text::upper(tabla) == text::upper(common::NombreTablaMes("Tr", mes, c.ano));
+                    UDSaldosCTB motor;
+                    plugins::FilasRetiradas filas;
+                    if (delAno) {
+                        auto anual = [&](const char* prefijo) { return common::NombreTablaAnual(prefijo, c.ano); };
+                        asientos::ConfigurarMotor(motor, {&empresa, c.niveles, c.nivelesIngresos, c.nivelesEgresos, c.longCta,
+                                                          c.longIngresos, c.longEgresos, mes, c.ano, anual("Pl"),
+                                                          anual("Sa"), anual("Ex"), anual("SN"), anual("SE"), anual("AN"),
+                                                          anual("AE"), anual("El"), anual("Pr")});
+                        // A line without an account reaches no row (it is deleted below).
+                        asientos::NotarDocumentosLineas(
+                            asientos::LeerLineas(empresa, tabla, " WHERE Cuenta IS NOT NULL AND trim(Cuenta) <> ''"), motor,
+                            filas);
+                    }
                     w.diario();
+                    if (delAno) asientos::RehacerFilasRetiradas(empresa, motor, filas);
                     // Lines deleted and re-rated leave the month's balances for a recovery: its
                     // stamp says so.
-                    if (tabla.size() >= 4 && common::EsMesProceso(tabla.substr(2, 2)))
-                        asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(tabla.substr(2, 2)));
+                    if (common::EsMesProceso(mes)) asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(mes));
                     break;
+                }
                 default: w.claveVacia(k.claveVacia);
                 }
                 w.duplicados(k.duplicados);

@@ -5,21 +5,33 @@
 // model (the one index routine, RecrearIndices). Each table is one transaction under the write
 // lock: a failure changes nothing in it. A balance table whose keys repeat keeps its indexes and
 // its rows, and the keys are listed for a balance recovery. A month's journal, its lines deleted
-// and re-rated, leaves the month's balances for a recovery: its verification stamp is set to "0".
+// and re-rated, leaves the month's balances for a recovery: its verification stamp is set to "0";
+// the document and fixed-asset rows its lines reached are described again from the lines as the
+// pass leaves them (their first and latest movement), as a recovery describes them.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/ParametrosdeSesion.h"
 #include "db/database.h"
 
 namespace vorlan::plugins::indexado {
 
 struct Contexto {
-    std::string anoPro;   // "2024"
-    std::string mesPro;   // "03"
+    std::string ano;      // "2024"
+    std::string mes;      // "03"
     int longCta = 0;      // account length
+    // The level strings and budget lengths the balance engine describes document rows with.
+    std::string niveles, nivelesIngresos, nivelesEgresos;
+    int longIngresos = 0, longEgresos = 0;
+    // Of the session as the other plug-ins take it; Reordenar is given its databases.
+    vorlan::db::Database* empresa = nullptr;
+    std::string usuario;
 };
+
+// The context of the session values the plug-in is given.
+Contexto ContextoDe(const vorlan::common::ParametrosdeSesion& p);
 
 struct ResultadoTabla {
     std::string tabla;

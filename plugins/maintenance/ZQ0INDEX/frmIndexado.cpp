@@ -21,9 +21,7 @@ QCheckBox* casilla(QWidget* w, int i) { return w->findChild<QCheckBox*>("chkInde
 frmIndexado::frmIndexado(const common::ParametrosdeSesion& p, QWidget* parent)
     : QDialog(parent ? parent : p.NewHDC), ui_(std::make_unique<Ui::frmIndexado>()), p_(p), fallidas_(8, false) {
     ui_->setupUi(this);
-    contexto_.anoPro = p.tcAnoPro;
-    contexto_.mesPro = p.tcMesPro;
-    contexto_.longCta = p.tiLongCta;
+    contexto_ = indexado::ContextoDe(p);
     ui_->vsAll->hide();
     ui_->lblAll->hide();
     connect(ui_->cmdStandard_0, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });

@@ -3,7 +3,8 @@
 // month they write "0" (so the check a report makes first asks for the recovery); two months'
 // lines that tie on the latest movement but for their period give the row the later period's,
 // whatever the order of posting and of recovering; a
-// recovery of one period with many empty rows keeps rows spelt otherwise than their lines; and
+// recovery of one period with many empty rows keeps rows spelt otherwise than their lines; the
+// re-indexer's journal pass leaves no document row naming a line it deleted or changed; and
 // two unbalanced vouchers whose numbers differ by a blank in front are named apart.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "recovery/Recuperacion.h"
+#include "session/ParametrosSesion.h"
 
 namespace vorlan::test {
 namespace {
@@ -62,6 +64,27 @@ protected:
         return o;
     }
     plugins::imex::Contexto copia(db::Database& o) { return CopiaDeMayo(s, o); }
+    // The customer's invoice F009-00999042 of 05/02/2024: sold in March by 006-000077 (1212 D 50.00),
+    // 20.00 of it paid in May by the voucher `numero`, whose line cites F777-00000777.
+    void ventaDeMarzo(contable::Asentador& a) {
+        a.periodo("03");
+        a.dia(5);
+        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
+                                                 a.linea("70121", "0", "50.00")}));
+    }
+    void pagoDeMayo(contable::Asentador& a, const std::string& numero) {
+        const auto factura = *db::Date::make(2024, 2, 5);
+        a.periodo("05");
+        a.dia(8);
+        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
+        pago.FechaDocumento = factura;
+        pago.Cambio = a.tasa(factura);
+        pago.CodigoReferencia = "01";
+        pago.SerieReferencia = "F777";
+        pago.NumeroReferencia = "00000777";
+        pago.FechaReferencia = factura;
+        ASSERT_TRUE(a.voucher("006", numero, {pago, a.linea("101", "20.00", "0")}));
+    }
 };
 
 // Both copies of another file of the company: the chosen vouchers and every table. May's journal
@@ -159,25 +182,8 @@ class UltimoMovimiento : public MarcaYMovimientos, public ::testing::WithParamIn
 TEST_P(UltimoMovimiento, TwoMonthsLinesThatTieGiveTheLaterPeriodsWhateverTheOrder) {
     const bool marzoPrimero = GetParam();
     contable::Asentador a(s);
-    const auto factura = *db::Date::make(2024, 2, 5);
-    const auto marzo = [&] {
-        a.periodo("03");
-        a.dia(5);
-        ASSERT_TRUE(a.voucher("006", "000077", {a.documento("1212", "50.00", "0", contable::kCliente, "01", "F009", "00999042"),
-                                                 a.linea("70121", "0", "50.00")}));
-    };
-    const auto mayo = [&] {
-        a.periodo("05");
-        a.dia(8);
-        auto pago = a.documento("1212", "0", "20.00", contable::kCliente, "01", "F009", "00999042");
-        pago.FechaDocumento = factura;
-        pago.Cambio = a.tasa(factura);
-        pago.CodigoReferencia = "01";
-        pago.SerieReferencia = "F777";
-        pago.NumeroReferencia = "00000777";
-        pago.FechaReferencia = factura;
-        ASSERT_TRUE(a.voucher("006", "000077", {pago, a.linea("101", "20.00", "0")}));
-    };
+    const auto marzo = [&] { ventaDeMarzo(a); };
+    const auto mayo = [&] { pagoDeMayo(a, "000077"); };
     if (marzoPrimero) {
         ASSERT_NO_FATAL_FAILURE(marzo());
         ASSERT_NO_FATAL_FAILURE(mayo());
@@ -202,6 +208,61 @@ TEST_P(UltimoMovimiento, TwoMonthsLinesThatTieGiveTheLaterPeriodsWhateverTheOrde
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherMonthFirst, UltimoMovimiento, ::testing::Bool());
+
+// The re-indexer's journal pass of May, then a recovery of May alone, as the stamp asks: every
+// column of every row is what a full recovery builds. The customer's invoice F009-00999042 sold in
+// March (006-000077) and paid in May (006-000078, citing F777-00000777): the payment's line, left
+// without its currency, is deleted, and the document rows name the March sale again as their
+// latest movement. And the pass as it is, without a line deleted: the 8-series lines lose their
+// rate, so their foreign amounts no longer reach the foreign document rows, whose latest
+// movement is then an April line.
+TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALineItChanged) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    auto& b = s.BaseEmpresa;
+    const auto reindexar = [&] {
+        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
+                                                    plugins::indexado::ContextoDe(shell::ParametrosSesion(s, nullptr)));
+        ASSERT_TRUE(r.ok) << r.error;
+    };
+    const std::string ultimo = "SELECT TipoNumero, MesUltimo, trim(coalesce(Numero_Referencia, '')) FROM ";
+    const auto movimiento = [&](const std::string& tabla, const std::string& donde) {
+        auto st = b.prepare(ultimo + tabla + " WHERE " + donde);
+        std::string r;
+        while (st.step())
+            r += (r.empty() ? "" : "; ") + st.columnText(0) + " " + st.columnText(1) + " " + st.columnText(2);
+        return r;
+    };
+    const std::string proveedor = "trim(Cuenta) = '4212' AND trim(Auxiliar) = '20100000009' AND trim(Numero) = '00000102'";
+    {
+        SCOPED_TRACE("the pass as it is");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(movimiento("SE2024", proveedor).substr(0, 9), "800000002");
+        ASSERT_NO_FATAL_FAILURE(reindexar());
+        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(movimiento("SE2024", proveedor).substr(0, 12), "012000001 04");
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+    {
+        SCOPED_TRACE("a line of the payment deleted");
+        contable::Asentador a(s);
+        ASSERT_NO_FATAL_FAILURE(ventaDeMarzo(a));
+        ASSERT_NO_FATAL_FAILURE(pagoDeMayo(a, "000078"));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+        periodo("05");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        const std::string factura9 = "trim(Numero) = '00999042'";
+        ASSERT_EQ(movimiento("SN2024", factura9), "006000078 05 00000777");
+        ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE TipoNumero = '006000078' AND trim(Cuenta) = '1212'"), 1);
+        ASSERT_NO_FATAL_FAILURE(reindexar());
+        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
+        EXPECT_EQ(marca(), "11111000000000");
+        for (const char* tabla : {"SN2024", "SE2024"}) EXPECT_EQ(movimiento(tabla, factura9), "006000077 03 ") << tabla;
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
+}
 
 // A recovery of June alone (no lines) beside many more empty rows than the other months have
 // lines: the rows May's lines reach stay although they are spelt otherwise than the lines: one of

@@ -2,11 +2,11 @@
 // recoveries of earlier and later months, of one period and of the whole year, the exchange
 // difference of April and of March, the depreciation, the line move, the renumbering, a recovery
 // of one period regenerating the destination lines, two months' lines that tie on a document's latest movement
-// but for their period, the voucher copy from another file of the company and the closing, each
-// run twice in a random order. After every step each balance row
+// but for their period, the voucher copy from another file of the company, the re-indexer's
+// journal pass and the closing, each run twice in a random order. After every step each balance row
 // is what a full recovery of every period with lines builds, column for column, but for the periods
-// whose stamp says "0" (a report of those asks for a recovery first). The copy leaves the
-// balances of the months it writes for that recovery: after it only the periods
+// whose stamp says "0" (a report of those asks for a recovery first). The copy and the re-indexer
+// leave the balances of the months they write for that recovery: after them only the periods
 // stamped "1" are compared; then each period stamped "0" is recovered alone, as the report asks,
 // and every column of every row is compared.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 
 #include "ZQ0CIERE/Cierre.h"
 #include "ZQ0IMEX/CopiaVouchers.h"
+#include "ZQ0INDEX/Reindexado.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "depreciacion/Depreciacion.h"
 #include "diferencia_del_mes.h"
@@ -30,6 +31,7 @@
 #include "fixtures/recuperacion_completa.h"
 #include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
 #include "recovery/Recuperacion.h"
+#include "session/ParametrosSesion.h"
 #include "shell/startup/MotorSaldos.h"
 #include "vouchers/AsientosDatos.h"
 #include "vouchertypes/CambiosCodigo.h"
@@ -133,6 +135,20 @@ protected:
         return r;
     }
 
+    // Each period with lines the stamp leaves unverified recovered alone, as the check a report
+    // makes first asks; the session's period stays as it was. The failure, empty when they ran.
+    std::string recuperarSinVerificar() {
+        const std::string mes = s.MesProceso;
+        for (int p : sinVerificar(marca())) {
+            periodo(dos(p));
+            recovery::Avance callado;
+            const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+            periodo(mes);
+            if (!r.completo) return "the recovery of " + dos(p) + " failed: " + r.error;
+        }
+        return "";
+    }
+
     // What differs between the balance rows as the step left them and as a full recovery of every
     // period with lines builds them. After a writer that leaves its months for a recovery
     // (`dejados`), the periods stamped "1" are compared; then each period stamped "0" is recovered
@@ -146,14 +162,7 @@ protected:
             return MostrarFilas(DiferenciaFilas(sinPeriodos(ahora, m), sinPeriodos(completas, m)));
         if (std::string d = MostrarFilas(DiferenciaFilas(verificadas(ahora, m), verificadas(completas, m))); !d.empty())
             return "in a period stamped \"1\" (" + m + "):\n" + d;
-        const std::string mes = s.MesProceso;
-        for (int p : sinVerificar(m)) {
-            periodo(dos(p));
-            recovery::Avance callado;
-            const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
-            periodo(mes);
-            if (!r.completo) return "the recovery of " + dos(p) + " failed: " + r.error;
-        }
+        if (std::string e = recuperarSinVerificar(); !e.empty()) return e;
         if (!sinVerificar(marca()).empty()) return "stamped " + marca() + " after the recoveries it called for";
         if (std::string e = recuperadas(completas); !e.empty()) return e;
         return MostrarFilas(DiferenciaFilas(SaldosCompletos(s), completas));
@@ -199,7 +208,14 @@ protected:
         auto diferencia = [this](std::mt19937& azar) {
             const std::string mes = azar() % 2 ? "05" : "04";
             periodo(mes);
-            return DiferenciaDelMes(s, mes);
+            std::string e = DiferenciaDelMes(s, mes);
+            // Refused while a month's balances wait for a recovery (lines posted since, a writer
+            // that leaves them for it): the bookkeeper runs the recoveries it asks for, and again.
+            if (e.rfind("El sistema requiere se haga una Recuperación de Saldos", 0) == 0) {
+                if (std::string r = recuperarSinVerificar(); !r.empty()) return r;
+                e = DiferenciaDelMes(s, mes);
+            }
+            return e;
         };
         auto depreciacion = [this](std::mt19937&) {
             periodo("05");
@@ -278,6 +294,29 @@ protected:
                 return r.lineas > 0 ? std::string() : std::string("no line copied");
             } catch (const std::exception& e) { return std::string(e.what()); }
         };
+        // The journal pass of the re-indexer over every month with lines, as the whole-database pass
+        // works them, a line of one of them first left without its currency (an incomplete line the
+        // pass deletes) or none.
+        auto reindexar = [this](std::mt19937& azar) {
+            static const char* const meses[] = {"03", "04", "05"};
+            const std::string incompleta = azar() % 2 ? meses[azar() % 3] : "";
+            for (const char* mes : meses) {
+                periodo(mes);
+                const std::string tr = common::NombreTablaMes("Tr", mes, "2024");
+                if (mes == incompleta) {
+                    std::vector<std::int64_t> registros;
+                    auto st = s.BaseEmpresa.prepare("SELECT Registro FROM " + db::quoteName(tr) + " ORDER BY Registro");
+                    while (st.step()) registros.push_back(st.columnInt(0));
+                    if (!registros.empty())
+                        s.BaseEmpresa.execute("UPDATE " + db::quoteName(tr) + " SET Moneda = '' WHERE Registro = ?1",
+                                              {db::Value(registros[azar() % registros.size()])});
+                }
+                const auto r = plugins::indexado::Reordenar(s.BaseEmpresa, s.BaseSistemaLocal, 12, tr,
+                                                            plugins::indexado::ContextoDe(shell::ParametrosSesion(s, nullptr)));
+                if (!r.ok) return tr + ": " + r.error;
+            }
+            return std::string();
+        };
         auto cerrar = [this](std::mt19937&) {
             periodo("14");
             const auto r = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
@@ -292,6 +331,7 @@ protected:
                                {"the line move", mover},
                                {"the renumbering", renumerar},
                                {"the voucher copy", copiar, true},
+                               {"the re-indexer's journal pass", reindexar, true},
                                {"the closing", cerrar}};
         const std::size_t n = v.size();
         for (std::size_t i = 0; i < n; ++i) v.push_back(v[i]);   // each step twice

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         abrirEmpresa("03");
         if (HasFatalFailure()) return;
-        c.anoPro = "2024";
-        c.mesPro = "03";
+        c.ano = "2024";
+        c.mes = "03";
         c.longCta = 7;
     }
     // Every row of a table as text, in rowid order.
