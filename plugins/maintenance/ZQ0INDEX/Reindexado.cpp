@@ -335,10 +335,25 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                                                           c.longIngresos, c.longEgresos, mes, c.ano, anual("Pl"),
                                                           anual("Sa"), anual("Ex"), anual("SN"), anual("SE"), anual("AN"),
                                                           anual("AE"), anual("El"), anual("Pr")});
-                        // A line without an account reaches no row (it is deleted below).
-                        asientos::NotarDocumentosLineas(
-                            asientos::LeerLineas(empresa, tabla, " WHERE Cuenta IS NOT NULL AND trim(Cuenta) <> ''"), motor,
-                            filas);
+                        // A line without an account reaches no row (it is deleted below). The pass
+                        // repairs what it finds: a line that cannot be read or posted as it stands (a
+                        // date that is not one) is left out of the noting, and the pass goes on.
+                        const std::string conCuenta = " WHERE Cuenta IS NOT NULL AND trim(Cuenta) <> ''";
+                        try {
+                            asientos::NotarDocumentosLineas(asientos::LeerLineas(empresa, tabla, conCuenta), motor, filas);
+                        } catch (const std::exception&) {
+                            std::vector<std::int64_t> registros;
+                            for (auto st = empresa.prepare("SELECT Registro FROM " + q(tabla) + conCuenta); st.step();)
+                                registros.push_back(st.columnInt(0));
+                            for (const std::int64_t registro : registros) {
+                                try {
+                                    asientos::NotarDocumentosLineas(
+                                        asientos::LeerLineas(empresa, tabla, " WHERE Registro = ?1", {Value(registro)}), motor,
+                                        filas);
+                                } catch (const std::exception&) {
+                                }
+                            }
+                        }
                     }
                     w.diario();
                     if (delAno) asientos::RehacerFilasRetiradas(empresa, motor, filas);

@@ -100,6 +100,22 @@ TEST_F(Reindexado, JournalLinesRenumberedRepairedAndOrphanHeadersDeleted) {
     EXPECT_EQ(ix::InformeReindexado({r}).find("Tr032024, filas eliminadas"), 3u);
 }
 
+// The pass repairs a month whatever its lines hold: a line whose date the balance engine cannot
+// read does not stop it (the rows its lines reach are described again from the others).
+TEST_F(Reindexado, ALineTheBalanceEngineRefusesDoesNotStopTheJournalPass) {
+    auto& e = s.BaseEmpresa;
+    c.niveles = s.NivelesCuenta.Niveles;
+    c.nivelesIngresos = s.NivelesCuenta.INiveles;
+    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    e.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, Cuenta, Moneda, Orden, Debe, DebeMN, Cambio, Auxiliar, "
+              "Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento) VALUES ('610', '000001', "
+              "'610000001', '421201', 'N', 1, ?1, ?1, 'V', '20100000001', '01', 'F001', '00000001', 'no es fecha')",
+              {Value(*db::Currency::parse("10"))});
+    const auto r = ix::Reordenar(e, s.BaseSistemaLocal, 12, "Tr032024", c);
+    EXPECT_TRUE(r.ok) << r.error;
+}
+
 TEST_F(Reindexado, RepeatedBalanceKeysLeaveTheTableAsItWasAndAreListed) {
     auto& e = s.BaseEmpresa;
     for (const auto& i : e.tableDef("Sa2024").indexes)
