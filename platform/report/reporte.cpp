@@ -846,8 +846,7 @@ private:
     // is never cut nor runs into the item beside it.
     double puntosEnCaja(const ElementoDef& e, const std::string& texto, double puntos) {
         const double limite = e.ancho * kHolguraCaja;
-        if (static_cast<double>(db::text::length(texto)) * puntos * kMmPorPunto <= limite || anchoMaximo(e, texto, puntos) <= limite)
-            return puntos;
+        if (anchoMaximo(e, texto, puntos) <= limite) return puntos;
         const double mide = ancho(e, texto, puntos);
         if (mide <= limite || mide <= 0) return puntos;
         double p = std::max(0.1, std::floor(puntos * limite / mide * 10) / 10);

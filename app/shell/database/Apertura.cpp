@@ -105,6 +105,9 @@ void QuedarSinEmpresa(Sesion& s) {
     s.CodigoEmpresa.clear();
     s.NombreEmpresa.clear();
     if (s.enlaces.ConfigurarMenus) s.enlaces.ConfigurarMenus(false);
+    // The status bar as before a company is chosen: "Seleccione Empresa", no month, no code.
+    if (s.enlaces.MostrarEstado)
+        for (int panel : {2, 3, 4}) s.enlaces.MostrarEstado(panel, 1);
 }
 
 bool CrearBaseEmpresa(plugins::Archivodb& gestor, const fs::path& archivo, const std::string& clave,

@@ -23,7 +23,8 @@ bool AbrirBaseEmpresa(Sesion& s, const std::filesystem::path& carpeta, const std
                       const std::string& ano2, bool terminarSiFalla = true);
 
 // The session left without a company (its file could not be opened again): no company code or
-// name, the menus of the main window as they are before one is chosen, so that one can be.
+// name, the menus and the status bar of the main window as they are before one is chosen, so that
+// one can be.
 void QuedarSinEmpresa(Sesion& s);
 
 // Prepares the system database below another root folder: creates the folder tree and an empty

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,18 +18,16 @@
 namespace vorlan::test {
 namespace {
 
-// The cases to choose from: a window manager's suite, and two others.
-TEST(Gestor, Uno) {}
-TEST(Teclado, Dos) {}
-TEST(Teclado, Tres) {}
-TEST(Otra, Cuatro) {}
+// The cases to choose from, which the program lists as a child of the tests below and never runs
+// on its own: a window manager's suite, and two others.
+TEST(Gestor, DISABLED_Uno) {}
+TEST(Teclado, DISABLED_Dos) {}
+TEST(Teclado, DISABLED_Tres) {}
+TEST(Otra, DISABLED_Cuatro) {}
 
 // A check that cannot reach its state, as a window test whose platform gives no focus: it runs
 // only as the child of the test below.
-TEST(SinEstado, NoSeAlcanza) {
-    if (!std::getenv("VORLAN_CASO_HIJO")) return;
-    VORLAN_SIN_ESTADO("the offscreen platform gave no focus");
-}
+TEST(SinEstado, DISABLED_NoSeAlcanza) { VORLAN_SIN_ESTADO("the offscreen platform gave no focus"); }
 
 struct Caso {
     const char* filtroEntorno;    // GTEST_FILTER; nullptr: not set
@@ -73,22 +70,22 @@ std::vector<std::string> Elegidos(const Caso& c) {
 TEST(CasosAparte, ElFiltroDelUsuarioSeEstrechaConLasSuitesApartadasSinReemplazarse) {
     const std::vector<Caso> casos = {
         // The user's one test, from the environment or the command line, in a shard that sets a suite apart.
-        {"Teclado.Dos", nullptr, "Gestor", nullptr, {"Teclado.Dos"}},
-        {nullptr, "Teclado.Dos", "Gestor", nullptr, {"Teclado.Dos"}},
+        {"Teclado.DISABLED_Dos", nullptr, "Gestor", nullptr, {"Teclado.DISABLED_Dos"}},
+        {nullptr, "Teclado.DISABLED_Dos", "Gestor", nullptr, {"Teclado.DISABLED_Dos"}},
         // ... in the window manager's entry, which runs only its suite: none of the others.
-        {"Teclado.Dos", nullptr, nullptr, "Gestor", {}},
-        {"Gestor.Uno", nullptr, nullptr, "Gestor", {"Gestor.Uno"}},
-        {nullptr, "Gestor.*", nullptr, "Gestor", {"Gestor.Uno"}},
+        {"Teclado.DISABLED_Dos", nullptr, nullptr, "Gestor", {}},
+        {"Gestor.DISABLED_Uno", nullptr, nullptr, "Gestor", {"Gestor.DISABLED_Uno"}},
+        {nullptr, "Gestor.*", nullptr, "Gestor", {"Gestor.DISABLED_Uno"}},
         // No filter: everything but the suites set apart, or only the suites named.
-        {nullptr, nullptr, "Gestor", nullptr, {"Teclado.Dos", "Teclado.Tres", "Otra.Cuatro"}},
-        {nullptr, nullptr, nullptr, "Gestor", {"Gestor.Uno"}},
-        {nullptr, nullptr, "Gestor:Otra", nullptr, {"Teclado.Dos", "Teclado.Tres"}},
+        {nullptr, nullptr, "Gestor", nullptr, {"Teclado.DISABLED_Dos", "Teclado.DISABLED_Tres", "Otra.DISABLED_Cuatro"}},
+        {nullptr, nullptr, nullptr, "Gestor", {"Gestor.DISABLED_Uno"}},
+        {nullptr, nullptr, "Gestor:Otra", nullptr, {"Teclado.DISABLED_Dos", "Teclado.DISABLED_Tres"}},
         // A filter with negative patterns of its own keeps them.
-        {"*-Teclado.Tres", nullptr, "Gestor", nullptr, {"Teclado.Dos", "Otra.Cuatro"}},
-        {"Teclado.*:Gestor.*-Teclado.Dos", nullptr, "Gestor", nullptr, {"Teclado.Tres"}},
-        {"-Otra.*", nullptr, nullptr, nullptr, {"Gestor.Uno", "Teclado.Dos", "Teclado.Tres"}},
+        {"*-Teclado.DISABLED_Tres", nullptr, "Gestor", nullptr, {"Teclado.DISABLED_Dos", "Otra.DISABLED_Cuatro"}},
+        {"Teclado.*:Gestor.*-Teclado.DISABLED_Dos", nullptr, "Gestor", nullptr, {"Teclado.DISABLED_Tres"}},
+        {"-Otra.*", nullptr, nullptr, nullptr, {"Gestor.DISABLED_Uno", "Teclado.DISABLED_Dos", "Teclado.DISABLED_Tres"}},
         // Nothing set apart: the filter as the user wrote it.
-        {"Gestor.Uno:Otra.Cuatro", nullptr, nullptr, nullptr, {"Gestor.Uno", "Otra.Cuatro"}},
+        {"Gestor.DISABLED_Uno:Otra.DISABLED_Cuatro", nullptr, nullptr, nullptr, {"Gestor.DISABLED_Uno", "Otra.DISABLED_Cuatro"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string("entorno=") + (c.filtroEntorno ? c.filtroEntorno : "-") +
@@ -107,20 +104,20 @@ TEST(CasosAparte, UnaPruebaQueNoAlcanzaSuEstadoFallaConVorlanCi) {
         entorno.remove(QStringLiteral("GTEST_FILTER"));
         entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        entorno.insert(QStringLiteral("VORLAN_CASO_HIJO"), QStringLiteral("1"));
         entorno.insert(QStringLiteral("VORLAN_CI"), QString::fromLatin1(ci));
         QProcess hijo;
         hijo.setProcessEnvironment(entorno);
         hijo.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
-                   {QStringLiteral("--gtest_filter=SinEstado.NoSeAlcanza")});
+                   {QStringLiteral("--gtest_also_run_disabled_tests"),
+                    QStringLiteral("--gtest_filter=SinEstado.DISABLED_NoSeAlcanza")});
         ASSERT_TRUE(hijo.waitForFinished(60000));
         const std::string salida = hijo.readAllStandardOutput().toStdString();
         if (*ci) {
             EXPECT_NE(hijo.exitCode(), 0) << salida;
-            EXPECT_NE(salida.find("[  FAILED  ] SinEstado.NoSeAlcanza"), std::string::npos) << salida;
+            EXPECT_NE(salida.find("[  FAILED  ] SinEstado.DISABLED_NoSeAlcanza"), std::string::npos) << salida;
         } else {
             EXPECT_EQ(hijo.exitCode(), 0) << salida;
-            EXPECT_NE(salida.find("[  SKIPPED ] SinEstado.NoSeAlcanza"), std::string::npos) << salida;
+            EXPECT_NE(salida.find("[  SKIPPED ] SinEstado.DISABLED_NoSeAlcanza"), std::string::npos) << salida;
         }
     }
 }

@@ -225,6 +225,8 @@ TEST_F(PluginsShellTest, UnaEmpresaQueNoSePuedeAbrirDeNuevoDejaElProgramaSinEmpr
     std::vector<bool> menus;
     s.enlaces.TerminarSesion = [&] { terminada = true; };
     s.enlaces.ConfigurarMenus = [&](bool on) { menus.push_back(on); };
+    std::vector<std::pair<int, int>> estados;
+    s.enlaces.MostrarEstado = [&](int panel, int modo) { estados.emplace_back(panel, modo); };
     s.NombreEmpresa = "Empresa de Prueba";
     s.CarpetaDatos = tmp.path() / "datos";
     s.BaseEmpresa = db::Database::create(tmp.path() / "abierta.db");
@@ -239,11 +241,15 @@ TEST_F(PluginsShellTest, UnaEmpresaQueNoSePuedeAbrirDeNuevoDejaElProgramaSinEmpr
     msgs.clear();
     msgs.answer(ui::Answer::Yes);
     for (int i = 0; i < 8; ++i) msgs.answer(ui::Answer::No);
+    estados.clear();
     EXPECT_EQ(correr("Restore"), common::ResultadoPlugin::Ejecutado);
     EXPECT_FALSE(terminada);
     EXPECT_FALSE(s.BaseEmpresa.isOpen());
     EXPECT_EQ(s.CodigoEmpresa, "");
     EXPECT_EQ(menus, std::vector<bool>{false});
+    // The status bar says to choose a company, and names no month or code.
+    for (const std::pair<int, int>& panel : {std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1}})
+        EXPECT_NE(std::find(estados.begin(), estados.end(), panel), estados.end()) << panel.first;
     ASSERT_FALSE(msgs.texts().empty());
     EXPECT_NE(msgs.texts().back().find("no se pudo abrir de nuevo"), std::string::npos) << msgs.texts().back();
     otra.executeScript("ROLLBACK");
