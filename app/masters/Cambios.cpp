@@ -207,10 +207,12 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->hasFocus() || !isVisible()) return;
-            // "&Aceptar" checks both rates itself, once, and "&Cancelar" checks nothing: the
-            // box left for either of them (by its letter or a click) is not refused here too.
-            if (QWidget* nuevo = QApplication::focusWidget(); nuevo && (nuevo == cmdStandard[0] || nuevo == cmdStandard[1]))
-                return;
+            // Only a box left for another box of the prompt is checked here: "&Aceptar" checks
+            // both rates itself, once, "&Cancelar" checks nothing, and the keyboard taken by
+            // another window (the refusal's own box, which the window manager makes active) is
+            // not the box left.
+            QWidget* nuevo = QApplication::focusWidget();
+            if (!nuevo || nuevo->window() != this || nuevo == cmdStandard[0] || nuevo == cmdStandard[1]) return;
             if (const Falla falla = TasaTecleada(e); !falla.ok()) {
                 Mostrar(falla);
                 e->setFocus();

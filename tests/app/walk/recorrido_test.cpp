@@ -39,6 +39,7 @@
 #include "mainwindow/Principal.h"
 #include "principal_prueba.h"
 #include "recorrido.h"
+#include "Cambios.h"
 #include "Mensajes.h"
 #include "report/salida.h"
 #include "report/visor.h"
@@ -1241,6 +1242,71 @@ TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
         << ::testing::PrintToString(msgs.texts());
 }
 
+
+// The program's boxes as the window manager shows them: a real message box, modal, closed by its
+// Enter once the manager made it the active window (never made active by the test). What each
+// said is kept.
+class CajasDelGestor : public ui::MessageService {
+public:
+    CajasDelGestor() : previo_(&ui::messages()) { ui::setMessageService(this); }
+    ~CajasDelGestor() override { ui::setMessageService(previo_ == this ? nullptr : previo_); }
+    CajasDelGestor(const CajasDelGestor&) = delete;
+    CajasDelGestor& operator=(const CajasDelGestor&) = delete;
+    ui::Answer show(const ui::MessageBox& box) override {
+        textos.push_back(box.text);
+        QMessageBox m(QMessageBox::Critical, QString::fromStdString(box.title), QString::fromStdString(box.text),
+                      QMessageBox::Ok, QApplication::activeWindow());
+        QTimer activa;
+        QObject::connect(&activa, &QTimer::timeout, &m, [&] {
+            if (QApplication::activeWindow() != &m) return;
+            activa.stop();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m, Qt::Key_Return);
+        });
+        activa.start(50);
+        m.exec();
+        return box.defaultButton;
+    }
+    std::optional<std::filesystem::path> choose(const ui::FileChoice&) override { return std::nullopt; }
+    std::vector<std::string> textos;
+
+private:
+    ui::MessageService* previo_;
+};
+
+// The rate prompt of a date without rates, under the window manager: a selling rate of 0 is
+// refused once, by the accept its letter presses, naming the box; the refusal's own box, which
+// takes the keyboard from the prompt, is no reason for a second one.
+TEST_F(Gestor, ElPedidoDelTipoDeCambioRechazaUnaTasaQueFaltaUnaSolaVez) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    CajasDelGestor cajas;
+    masters::AgregarTC d(sesion, nullptr, principal.get());
+    d.StringFecha = "05/11/2024";
+    std::string foco;
+    QTimer::singleShot(0, &d, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
+            d.reject();
+            return;
+        }
+        const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
+            QTest::qWait(250);
+        };
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.355"));
+        tecla(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+        tecla(Qt::Key_A, Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &d && !cajas.textos.empty(); }, 5000);
+        QTest::qWait(500);
+        foco = NombreDe(QApplication::focusWidget());
+        d.reject();
+    });
+    d.exec();
+    EXPECT_EQ(cajas.textos, std::vector<std::string>{"Es indispensable completar información: Venta"});
+    EXPECT_EQ(foco, "txtVenta (QLineEdit)");
+    EXPECT_EQ(d.CodigoSeleccionado, "");
+}
 
 // A document date without a rate: the rate prompt comes as the date is left, its rates are typed
 // and taken by Alt+A; back in the line, the amount box the focus comes to holds its amount
