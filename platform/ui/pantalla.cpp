@@ -94,13 +94,17 @@ class VigiaPantalla : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit VigiaPantalla(QWidget& ventana) : QObject(&ventana), ventana_(&ventana) {
         ventana.installEventFilter(this);
-        qApp->installNativeEventFilter(this);
+        fin_.setSingleShot(true);
+        // The window system's events are looked at during the watch only.
+        QObject::connect(&fin_, &QTimer::timeout, this, [this] { qApp->removeNativeEventFilter(this); });
     }
     ~VigiaPantalla() override { qApp->removeNativeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* evento) override {
         switch (evento->type()) {
         case QEvent::Show:
             desde_.start();
+            qApp->installNativeEventFilter(this);   // once: installed again, it is moved to the front
+            fin_.start(kVigilancia);
             pedir();
             break;
         case QEvent::Move:
@@ -142,6 +146,7 @@ private:
     }
     QPointer<QWidget> ventana_;
     QElapsedTimer desde_;
+    QTimer fin_;
     bool pendiente_ = false;
 };
 
