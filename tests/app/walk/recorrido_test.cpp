@@ -1404,6 +1404,10 @@ TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
             marco = MarcoDelGestor(d->winId());
             if (auto* dl = qobject_cast<QDialog*>(d)) dl->reject();
         });
+        // The manager held still from the Show for a second, longer than a clock in the program
+        // would wait for it: it frames and places the window only then, whatever the load.
+        GestorDetenido detenido;
+        detenido.Detener(1000);
         mostrar();
         const auto r = [](const QRect& g) {
             return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
