@@ -323,14 +323,18 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     const std::vector<int> niveles = plugins::longitudesNiveles(motor.tcNiveles());
     const std::string contrapartida = text::trim(text::left(plugins::CuentaContrapartida, static_cast<std::size_t>(motor.tiLongcta())));
     // A code as a journal table may store it: the code followed by blanks (none, or as many as
-    // fill it out). The forms a table holds, each found by one seek on the index.
+    // fill it out). The forms a table holds, each found by one seek on the index: of an account,
+    // or of an auxiliary among the lines of the account form `cuenta`.
     const std::string blancos(32, ' ');
-    auto formas = [&](const std::string& tr, const std::string& codigo) {
+    auto formas = [&](const std::string& tr, const std::string& codigo, const std::optional<std::string>& cuenta = {}) {
+        const std::string columna = cuenta ? "Auxiliar" : "Cuenta";
         std::vector<std::string> r;
         for (;;) {
-            auto& st = db.cached("SELECT Cuenta FROM " + db::quoteName(tr) + " WHERE Cuenta" + (r.empty() ? " >= ?1" : " > ?1") +
-                                 " AND Cuenta <= ?2 ORDER BY Cuenta LIMIT 1");
+            auto& st = db.cached("SELECT " + columna + " FROM " + db::quoteName(tr) + " WHERE " +
+                                 (cuenta ? "Cuenta = ?3 AND " : "") + columna + (r.empty() ? " >= ?1" : " > ?1") + " AND " +
+                                 columna + " <= ?2 ORDER BY " + columna + " LIMIT 1");
             st.bindAll({Value(r.empty() ? codigo : r.back()), Value(codigo + blancos)});
+            if (cuenta) st.bind(3, Value(*cuenta));
             const bool hay = st.step() && !st.isNull(0);
             if (hay) r.push_back(st.columnText(0));
             st.reset();
@@ -592,13 +596,32 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             continue;
         }
 
+        // A document's lines are sought by account, auxiliary and number on the journal's index
+        // of the three (each stored form of the account and of the auxiliary, the number compared
+        // as the text collation compares), so that a document costs what it holds, not what its
+        // customer holds; the numbers stored with a blank before them, which trimmed are the
+        // document's, lie apart on the index, ahead of every number without one.
         for (const auto& [clave, numeros] : documentos) {
             const auto& [cuenta, auxiliar] = clave;
             // The tickets of one auxiliary share a number whatever the number their lines carry.
-            const std::set<std::string> ninguno;
-            const std::set<std::string>& filtro = numeros.count("99999999") ? ninguno : numeros;
-            for (const std::string& forma : formasDe(cuenta))
-                for (const auto& [donde, v] : porAuxiliar(forma, auxiliar, "")) leer(donde, v, "Numero_Documento", filtro);
+            const bool todos = numeros.count("99999999") > 0;
+            for (const std::string& forma : formasDe(cuenta)) {
+                std::vector<std::string> auxiliares = formas(tr, auxiliar, forma);
+                const auto& otros = conBlancoDe(forma);
+                if (const auto o = otros.find(text::upper(auxiliar)); o != otros.end())
+                    auxiliares.insert(auxiliares.end(), o->second.begin(), o->second.end());
+                for (const std::string& a : auxiliares) {
+                    if (todos) {
+                        agregar(" WHERE Cuenta = ?1 AND Auxiliar = ?2", {Value(forma), Value(a)}, true);
+                        continue;
+                    }
+                    for (const std::string& numero : numeros)
+                        agregar(" WHERE Cuenta = ?1 AND Auxiliar = ?2 AND Numero_Documento >= ?3 AND Numero_Documento <= ?4",
+                                {Value(forma), Value(a), Value(numero), Value(numero + blancos)}, true);
+                    leer(" WHERE Cuenta = ?1 AND Auxiliar = ?2 AND Numero_Documento > '' AND Numero_Documento < '!'",
+                         {Value(forma), Value(a)}, "Numero_Documento", numeros);
+                }
+            }
         }
         for (const auto& [cuenta, codigos] : activos)
             for (const std::string& forma : formasDe(cuenta)) leer(" WHERE Cuenta = ?1", {Value(forma)}, "Activo", codigos);

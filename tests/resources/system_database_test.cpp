@@ -81,7 +81,7 @@ const std::vector<ModelSpec>& models() {
          {{"Busqueda", {"Busqueda"}}, {"ActivoTipoNumero", {"Activo", "Tipo", "Numero"}},
           {"CuentaActivoTipoNumero", {"Cuenta", "Activo", "Tipo", "Numero"}}, {"IdReg", {"IdReg"}, true}}},
         {"xCtbTra", {"Registro", "Cuenta", "TipoNumero", "Chain", "EnFacturacion"},
-         {{"TipoNumero", {"TipoNumero"}}, {"CuentaAuxiliar", {"Cuenta", "Auxiliar"}}}},
+         {{"TipoNumero", {"TipoNumero"}}, {"CuentaAuxiliar", {"Cuenta", "Auxiliar", "Numero_Documento"}}}},
         {"xCtbMTra", {"TipoNumero", "NroFiscalBeneficiario", "VinculoContribuyente", "RentaBruta", "Deduccion",
                       "RentaNeta", "Tasa", "ImpuestoRetenido", "Convenio", "TablaExoneracion", "TipoRenta",
                       "ModalidaddeServicio", "AplicacionParrafo"},

@@ -205,6 +205,68 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingLeaveWhatAFullRecoveryBuilds) {
     }
 }
 
+// The same for a voucher of one customer that reaches several documents, in both currencies,
+// each shared with vouchers of March and May, and whose lines in those months store the number or
+// the auxiliary otherwise than as typed (a blank before the number, the number in small letters
+// or filled out with blanks, a blank before the auxiliary): the lines of every stored form of a
+// document give its row its first and latest movement, as a full recovery reads them. Two lines
+// moved past each other, the whole voucher turned upside down, then the voucher renumbered.
+TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWhatAFullRecoveryBuilds) {
+    contable::Asentador a(s);
+    a.periodo("03");
+    a.dia(7);
+    ASSERT_TRUE(a.voucher("700", "000010", {a.documento("1212", "500.00", "0", contable::kCliente, "01", "F001", "00000062"),
+                                            a.linea("70121", "0", "500.00")}));
+    a.periodo("04");
+    a.dia(16);
+    ASSERT_TRUE(a.voucher("011", "000060",
+                          {a.documento("1212", "0", "100.00", contable::kCliente, "01", "F001", "00000001"),
+                           a.documento("1212", "0", "100.00", contable::kCliente, "01", "F002", "00000001"),
+                           a.documento("1212", "0", "200.00", contable::kCliente, "01", "F001", "00000062"),
+                           a.documento("1212", "0", "50.00", contable::kCliente, "01", "F001", "AB-63"),
+                           a.linea("1041", "450.00", "0"),
+                           a.documento("1212", "300.00", "0", contable::kCliente, "01", "F001", "00000063", "E"),
+                           a.linea("1042", "0", "300.00", "E")}));
+    a.periodo("05");
+    a.dia(10);
+    ASSERT_TRUE(a.voucher("011", "000061",
+                          {a.documento("1212", "0", "100.00", contable::kCliente, "01", "F001", "00000063", "E"),
+                           a.linea("1042", "100.00", "0", "E"),
+                           a.documento("1212", "0", "25.00", contable::kCliente, "01", "F001", "AB-63"),
+                           a.documento("1212", "0", "100.00", contable::kCliente, "01", "F001", "00000062"),
+                           a.linea("1041", "125.00", "0")}));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    // Forms the engine reads as the typed ones (a recovery writes its lines back trimmed).
+    s.BaseEmpresa.execute("UPDATE Tr032024 SET Numero_Documento = ' 00000062' WHERE TipoNumero = '700000010' AND Cuenta = '1212'");
+    s.BaseEmpresa.execute("UPDATE Tr052024 SET Numero_Documento = 'ab-63   ' WHERE Numero_Documento = 'AB-63'");
+    s.BaseEmpresa.execute("UPDATE Tr052024 SET Numero_Documento = '00000062    ', Auxiliar = ' ' || Auxiliar "
+                          "WHERE TipoNumero = '011000061' AND Numero_Documento = '00000062'");
+    const std::string sn = db::quoteName(s.ArchivosEmpresa[shell::tabla::SN]);
+    for (const char* numero : {"00000062", "AB-63"})
+        ASSERT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + sn + " WHERE Numero = ?1", {db::Value(numero)})->toInt(), 1)
+            << numero;   // one row for every stored form of the number
+
+    s.MesProceso = "04";
+    shell::InitTableNames(s);
+    std::vector<std::int32_t> lineas;
+    {
+        auto st = s.BaseEmpresa.prepare("SELECT Registro FROM Tr042024 WHERE TipoNumero = '011000060' ORDER BY ORDEN, Registro");
+        while (st.step()) lineas.push_back(static_cast<std::int32_t>(st.columnInt(0)));
+    }
+    ASSERT_EQ(lineas.size(), 7u);
+    // The third line one up (the press of a key), then every line in the reverse order.
+    vouchers::GrabarOrden(s, {{lineas[2], 2}, {lineas[1], 3}});
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    std::vector<std::pair<std::int32_t, std::int32_t>> orden;
+    for (std::size_t i = 0; i < lineas.size(); ++i) orden.emplace_back(lineas[i], static_cast<std::int32_t>(lineas.size() - i));
+    vouchers::GrabarOrden(s, orden);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    const auto r = vouchertypes::RenumerarVoucher(s.BaseEmpresa, shell::nombresTablas("2024", "04"), "2024", "04", "011",
+                                                  "000060", "012", "000061", *shell::CrearMotorSaldos(s));
+    ASSERT_EQ(r.estado, vouchertypes::ResultadoRenumerar::Renumerado) << r.mensaje;
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
 // A voucher joined to another of April by the renumbering: the joined voucher's lines are numbered
 // 1..n in their order, ties by record, so the target's invoice line moves from order 2 to 3. The
 // joined voucher reaches no document: the invoice's row is described again because the target's
