@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -60,6 +61,12 @@ std::optional<MedidaFuente> MetricaFuente(const std::string& familia, double pun
     const QFont f = FuenteMedida(familia, puntos, negrita);
     return MedidaFuente{f, QFontMetricsF(f)};
 }
+// A report's font at one size and weight: its measure, and the advance of each Latin-1 character
+// (filled when first asked).
+struct FuenteTamano {
+    std::optional<MedidaFuente> medida;
+    std::vector<double> avances;
+};
 
 // Whether position `i` of `s` falls between the two halves of a character beyond the first
 // plane (which the boundary finder of some Qt versions takes for a cluster's end).
@@ -704,7 +711,15 @@ private:
         // into the next item; the page's header and footer keep their height and wrap only the
         // items marked so.
         std::vector<std::pair<const ElementoDef*, const std::vector<std::string>*>> ajustados;
-        std::vector<std::pair<const ElementoDef*, Value>> evaluados;
+        // A band drawn while another is (a page's header at a page break) takes the next list.
+        if (evaluadosPorNivel_.size() <= nivelBanda_) evaluadosPorNivel_.emplace_back();
+        auto& evaluados = evaluadosPorNivel_[nivelBanda_];
+        evaluados.clear();
+        ++nivelBanda_;
+        const struct Salida {
+            std::size_t& nivel;
+            ~Salida() { --nivel; }
+        } salida{nivelBanda_};
         double alto = b.alto;
         for (const auto& e : b.elementos) {
             const bool texto = e.tipo == TipoElemento::Texto || (e.tipo == TipoElemento::Campo && e.formato.empty());
@@ -714,12 +729,14 @@ private:
             std::string t = FormatearValor(v, e.formato);
             // An amount or a date is never broken onto lines: it is printed smaller in its box.
             const bool esValor = !e.ajustar && !EsTexto(v);
-            if (e.tipo == TipoElemento::Campo) evaluados.emplace_back(&e, std::move(v));
+            auto& evaluado = evaluados.emplace_back(Evaluado{&e, e.tipo == TipoElemento::Campo ? std::move(v) : Value(), {}});
             if (esValor) continue;
             // A text that fits its box is printed as it stands: measured by the table of the
             // font's characters, or, for what the table does not hold, laid out.
-            if (!e.ajustar && (anchoMaximo(e, t, puntos) <= e.ancho || ancho(e, t, puntos) <= e.ancho))
+            if (!e.ajustar && (anchoMaximo(e, t, puntos) <= e.ancho || ancho(e, t, puntos) <= e.ancho)) {
+                evaluado.texto = std::move(t);
                 continue;
+            }
             // A text of one line is printed as it stands, unless it holds a character (a tab) that
             // prints as a blank on a wrapped line.
             const bool control = TieneControl(t);
@@ -760,13 +777,10 @@ private:
             t.negrita = e.negrita;
             t.puntos = e.puntos > 0 ? e.puntos : d_.puntos;
             Value v;
+            const auto ya = std::find_if(evaluados.begin(), evaluados.end(), [&](const Evaluado& x) { return x.elemento == &e; });
             switch (e.tipo) {
             case TipoElemento::Texto: v = Value(e.texto); break;
-            case TipoElemento::Campo: {
-                const auto ya = std::find_if(evaluados.begin(), evaluados.end(), [&](const auto& x) { return x.first == &e; });
-                v = ya != evaluados.end() ? std::move(ya->second) : evalua(e.valor.get(), fila);
-                break;
-            }
+            case TipoElemento::Campo: v = ya != evaluados.end() ? std::move(ya->valor) : evalua(e.valor.get(), fila); break;
             case TipoElemento::Suma: v = acum_[&e].suma(); break;
             case TipoElemento::Cuenta: v = Value(static_cast<long long>(acum_[&e].cuenta)); break;
             case TipoElemento::Pagina:
@@ -787,7 +801,7 @@ private:
                 grafico(e, t);
                 continue;
             }
-            t.texto = FormatearValor(v, e.formato);
+            t.texto = ya != evaluados.end() && ya->texto ? std::move(*ya->texto) : FormatearValor(v, e.formato);
             if (auto a = std::find_if(ajustados.begin(), ajustados.end(), [&](const auto& x) { return x.first == &e; });
                 a != ajustados.end()) {
                 // A wrapped item: one line of text after another; the sheet keeps it whole.
@@ -869,9 +883,10 @@ private:
     // Latin-1 or without a font at hand.
     double anchoMaximo(const ElementoDef& e, const std::string& texto, double puntos) {
         constexpr double kSinCota = std::numeric_limits<double>::infinity();
-        const auto& m = metrica(e, puntos);
+        auto& f = fuente(e, puntos);
+        const auto& m = f.medida;
         if (!m) return kSinCota;
-        auto& tabla = avances_[{puntos, e.negrita}];
+        auto& tabla = f.avances;
         if (tabla.empty()) {
             tabla.resize(256);
             // A control character is not in the table: its width depends on where it stands.
@@ -893,9 +908,15 @@ private:
         }
         return suma * 1.05 / 10.0 * kMmPorPunto;
     }
-    const std::optional<MedidaFuente>& metrica(const ElementoDef& e, double puntos) {
-        auto m = metricas_.find({puntos, e.negrita});
-        if (m == metricas_.end()) m = metricas_.emplace(std::pair{puntos, e.negrita}, MetricaFuente(d_.fuente, puntos, e.negrita)).first;
+    const std::optional<MedidaFuente>& metrica(const ElementoDef& e, double puntos) { return fuente(e, puntos).medida; }
+    // The item's font at a size, made when first asked; the one asked last is kept at hand, as an
+    // item's rows ask for the same one over and over.
+    FuenteTamano& fuente(const ElementoDef& e, double puntos) {
+        const std::pair clave{puntos, e.negrita};
+        if (ultimaFuente_ && ultimaFuente_->first == clave) return ultimaFuente_->second;
+        auto m = metricas_.find(clave);
+        if (m == metricas_.end()) m = metricas_.emplace(clave, FuenteTamano{MetricaFuente(d_.fuente, puntos, e.negrita), {}}).first;
+        ultimaFuente_ = &*m;
         return m->second;
     }
 
@@ -956,8 +977,17 @@ private:
     bool formulasLeenSumas_ = false;
     bool registroAlDisponer_ = false;
     std::unordered_map<const Formula*, Fijada> fijadas_;
-    std::map<std::pair<double, bool>, std::optional<MedidaFuente>> metricas_;
-    std::map<std::pair<double, bool>, std::vector<double>> avances_;   // of each Latin-1 character, by font
+    // The items a band measured before drawing, their values and, for a text printed as it
+    // stands, its text: what the drawing takes instead of evaluating and formatting them again.
+    struct Evaluado {
+        const ElementoDef* elemento;
+        Value valor;
+        std::optional<std::string> texto;
+    };
+    std::deque<std::vector<Evaluado>> evaluadosPorNivel_;   // one list for each band being drawn
+    std::size_t nivelBanda_ = 0;
+    std::map<std::pair<double, bool>, FuenteTamano> metricas_;
+    std::pair<const std::pair<double, bool>, FuenteTamano>* ultimaFuente_ = nullptr;
     std::unordered_map<const ElementoDef*, std::pair<std::optional<std::string>, std::vector<std::string>>> ultimosAjustes_;
     // The rows to lay out (those read so far when they come from a statement), the next one,
     // the one before it and its group keys.

@@ -704,6 +704,49 @@ TEST_F(ReporteDiario, ATextWiderThanItsBoxIsWrappedAndWhatIsBelowItMovesDown) {
     EXPECT_GE(y("Un encabezado que no cabe"), 0);
 }
 
+// Each item is measured in its own font, whatever font the item before it took: in a band that
+// goes from a large bold item to small plain ones on every row, a text and an amount that fit their
+// boxes at the small size (and not at the large one) are printed on one line at their own size.
+TEST_F(ReporteDiario, EachItemOfABandIsMeasuredInItsOwnFont) {
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Caja chica", "N", 1234.5, 0},
+                      {"421", "01", "0002", "2018-03-02", "Caja chica", "N", 1234.5, 0},
+                      {"601", "01", "0003", "2018-03-03", "Caja chica", "N", 1234.5, 0}});
+    const auto mm = [](const std::string& t, double puntos, bool negrita) {
+        return QFontMetricsF(report::FuenteMedida("DejaVu Sans", puntos, negrita)).horizontalAdvance(QString::fromStdString(t)) /
+               10.0 * 25.4 / 72.0;
+    };
+    // Boxes halfway between the width at 6 points and at 12 points bold.
+    const double cajaTexto = (mm("Caja chica", 6, false) + mm("Caja chica", 12, true)) / 2;
+    const double cajaImporte = (mm("1,234.50", 6, false) + mm("1,234.50", 12, true)) / 2;
+    ASSERT_LT(mm("Caja chica", 6, false) * 1.05, cajaTexto * 0.95);
+    ASSERT_LT(mm("1,234.50", 6, false) * 1.05, cajaImporte * 0.95);
+    const auto archivo = prog.archivo("Fuentes.rpt");
+    std::ofstream(archivo) << R"({
+      "fuente": {"familia": "DejaVu Sans", "puntos": 8},
+      "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+      "orden": ["xCtb.Numero"],
+      "bandas": {"detalle": {"alto": 6, "elementos": [
+                   {"tipo": "campo", "x": 0, "y": 0, "ancho": 60, "puntos": 12, "negrita": true, "valor": "{xCtb.Detalle}"},
+                   {"tipo": "campo", "x": 70, "y": 0, "ancho": )" << cajaTexto << R"(, "puntos": 6, "valor": "{xCtb.Detalle}"},
+                   {"tipo": "campo", "x": 100, "y": 0, "ancho": 60, "puntos": 12, "negrita": true, "valor": "{xCtb.DebeMN}", "formato": "###,##0.00"},
+                   {"tipo": "campo", "x": 170, "y": 0, "ancho": )" << cajaImporte << R"(, "puntos": 6, "valor": "{xCtb.DebeMN}", "formato": "###,##0.00"}]}}
+    })";
+    auto r = Reporte::Abrir(archivo);
+    r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+    const Documento doc = r->Ejecutar();
+    ASSERT_EQ(doc.paginas.size(), 1u);
+    std::map<double, std::vector<std::pair<std::string, double>>> porColumna;
+    for (const auto& t : doc.paginas[0].trazos)
+        if (t.tipo == report::Trazo::Tipo::Texto) porColumna[t.x].emplace_back(t.texto, t.puntos);
+    const std::map<double, std::pair<std::string, double>> esperado{
+        {10, {"Caja chica", 12}}, {80, {"Caja chica", 6}}, {110, {"1,234.50", 12}}, {180, {"1,234.50", 6}}};
+    ASSERT_EQ(porColumna.size(), esperado.size());
+    for (const auto& [x, texto] : esperado) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(porColumna[x], (std::vector<std::pair<std::string, double>>(3, texto)));
+    }
+}
+
 TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
     prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
                       {"421", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
