@@ -171,12 +171,12 @@ void RecuperacionSaldos::EliminarCeros() {
     // comes back with its lines.
     const std::string propia = s_.ArchivoTrMes;
     const int tablas[2][3] = {{tabla::Sa, tabla::SN, tabla::AN}, {tabla::Ex, tabla::SE, tabla::AE}};
-    // Empty account rows four times as many as the other periods' lines, or more: every line of
-    // those periods is handed to the engine once (a line costs about four rows looked for), and
-    // the rows none of them reaches go together. The lines are counted up to a quarter of the
-    // account rows and one more (no more of those can be empty), the empty rows up to four times
-    // the lines.
-    constexpr std::int64_t kFilasPorLinea = 4;
+    // Empty account rows three times as many as the other periods' lines, or more: every line of
+    // those periods is handed to the engine once (a line costs about three rows looked for and
+    // deleted one by one), and the rows none of them reaches go together. The lines are counted up
+    // to a third of the account rows and one more (no more of those can be empty), the empty rows
+    // up to three times the lines.
+    constexpr std::int64_t kFilasPorLinea = 3;
     std::int64_t filasCuentas = 0;
     for (const auto& t : tablas)
         if (const auto n = db.scalar("SELECT COUNT(*) FROM " + q(tabla(t[0])))) filasCuentas += n->toInt();
@@ -206,7 +206,7 @@ void RecuperacionSaldos::EliminarCeros() {
         if (cuantas) cuentasVacias += cuantas->toInt();
     }
     const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
-    if (cuentasDeUnaVez) asientos::BorrarCuentasSinLineas(db, motor_, propia);
+    if (cuentasDeUnaVez) borrarCuentasSinLineas(propia);
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -255,6 +255,85 @@ void RecuperacionSaldos::EliminarCeros() {
         }
     }
     rehacer();
+    tx.commit();
+}
+
+void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia) {
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    // The keys of the account rows that the lines of the other periods reach, by currency: every
+    // line handed to the engine once, the rows it reaches noted, nothing written.
+    constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
+    std::set<std::string> alcanzadas[2];
+    std::vector<plugins::LineaSaldos> postings;
+    plugins::FilasRetiradas notadas;
+    const auto notar = [&] {
+        if (postings.empty()) return;
+        notadas.clear();
+        motor_.NotarFilas(postings, notadas);
+        postings.clear();
+        for (int m = 0; m < 2; ++m)
+            for (const auto& e : notadas.cuentas[m]) alcanzadas[m].insert(e.second.busqueda);
+    };
+    for (int k = 1; k <= 14; ++k) {
+        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
+        if (tr == propia || !db::isValidName(tr) || !db.hasTable(tr)) continue;
+        asientos::RecorrerMes(db, tr, [&](LineaMes& l, const asientos::CabezasMes& cabezas) {
+            asientos::PostingsDe(l, cabezas.companera(l), 1, postings);
+            if (postings.size() >= kPostingsPorNota) notar();
+        });
+        notar();
+    }
+    // Each table's rows that hold something or that a line reaches (their keys compared as the
+    // text collation compares them, as the table's key does) are set apart with their rowids by
+    // one statement. When the rows that go are as many as those that stay or more, the table is
+    // emptied at once (its pages given back whole, no row nor key entry visited) and the rows set
+    // apart written back, in their order and with their rowids: what a row costs is then that of
+    // the rows that stay. Fewer are deleted by one statement against the rows set apart.
+    const std::string claves = "temp.vorlan_claves_alcanzadas", quedan = "temp.vorlan_filas_que_quedan";
+    db.executeScript("DROP TABLE IF EXISTS " + claves + "; DROP TABLE IF EXISTS " + quedan + "; CREATE TABLE " + claves +
+                     " (Busqueda TEXT COLLATE JET PRIMARY KEY);");
+    for (int m = 0; m < 2; ++m) {
+        const std::string t = tabla(m == 0 ? tabla::Sa : tabla::Ex);
+        if (!db.hasTable(t)) continue;
+        db.execute("DELETE FROM " + claves);
+        {
+            auto& agregar = db.cached("INSERT OR IGNORE INTO " + claves + " (Busqueda) VALUES (?1)");
+            for (const std::string& k : alcanzadas[m]) {
+                agregar.bindAll({Value(k)});
+                agregar.run();
+                agregar.reset();
+            }
+        }
+        const auto total = db.scalar("SELECT COUNT(*) FROM " + q(t));
+        // The rows that hold something, then the empty ones a line reaches, each found by its key.
+        const std::string vacia = "(" + asientos::CondicionSinSaldo(db, t) + ")";
+        db.execute("CREATE TABLE " + quedan + " AS SELECT rowid AS vorlan_fila, * FROM main." + q(t) + " WHERE CASE WHEN " + vacia +
+                   " THEN 0 ELSE 1 END");
+        db.execute("INSERT INTO " + quedan + " SELECT rowid, * FROM main." + q(t) + " WHERE Busqueda COLLATE JET IN (SELECT Busqueda FROM " +
+                   claves + ") AND " + vacia);
+        const auto quedanFilas = db.scalar("SELECT COUNT(*) FROM " + quedan);
+        const std::int64_t siguen = quedanFilas ? quedanFilas->toInt() : 0;
+        const std::int64_t van = (total ? total->toInt() : 0) - siguen;
+        if (van >= siguen && van > 0) {
+            // A row's rowid is written back unless a counter of the table stands for it.
+            const db::TableDef def = db.tableDef(t);
+            std::string columnas;
+            bool contador = false;
+            for (const auto& f : def.fields) {
+                columnas += ", " + q(f.name);
+                contador = contador || f.counter;
+            }
+            db.execute("DELETE FROM main." + q(t));
+            const std::string lista = columnas.substr(2);
+            db.execute("INSERT INTO main." + q(t) + " (" + (contador ? lista : "rowid" + columnas) + ") SELECT " +
+                       (contador ? lista : "vorlan_fila" + columnas) + " FROM " + quedan + " ORDER BY vorlan_fila");
+        } else if (van > 0) {
+            db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT vorlan_fila FROM " + quedan + ")");
+        }
+        db.execute("DROP TABLE " + quedan);
+    }
+    db.execute("DROP TABLE " + claves);
     tx.commit();
 }
 

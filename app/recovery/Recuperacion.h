@@ -118,6 +118,9 @@ private:
     std::int64_t recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada,
                              const asientos::ContextoPreparacion* preparacion = nullptr);
     void avanzar(int hecho, int total, bool forzar = false);
+    // The account rows (national and foreign) that hold nothing and that no line of the year's
+    // periods but the journal table `propia` reaches, deleted: a full recovery does not build them.
+    void borrarCuentasSinLineas(const std::string& propia);
     std::string tabla(int indice) const;
 
     shell::Sesion& s_;
