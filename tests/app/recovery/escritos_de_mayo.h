@@ -28,21 +28,22 @@ inline void CentimoDeMayo(shell::Sesion& s, ui::ScriptedMessages& msgs, const st
 }
 
 // `n` empty foreign rows of account 35 for auxiliaries no line names ("SINLINEA1000" ...), each a
-// copy of one of the cent's rows.
-inline void FilasSinLineas(db::Database& b, int n) {
-    const auto modelo = b.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
+// copy of one of the cent's rows; of the national rows with `tabla` "Sa2024".
+inline void FilasSinLineas(db::Database& b, int n, const std::string& tabla = "Ex2024") {
+    const auto modelo = b.scalar("SELECT rowid FROM " + tabla + " WHERE Cuenta LIKE '35%' LIMIT 1");
     ASSERT_TRUE(modelo);
     std::string columnas, valores;
-    for (const db::FieldDef& f : b.tableDef("Ex2024").fields) {
+    for (const db::FieldDef& f : b.tableDef(tabla).fields) {
         if (f.counter) continue;
         columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
         valores += std::string(valores.empty() ? "" : ", ") +
                    (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
                     : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
+                    : f.type == db::FieldType::Currency          ? "0"
                                                                  : db::quoteName(f.name));
     }
     for (int i = 0; i < n; ++i)
-        b.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
+        b.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + tabla + " WHERE rowid = ?2",
                   {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
 }
 
