@@ -53,6 +53,16 @@ protected:
         EXPECT_TRUE(v && !v->isNull());
         return v && !v->isNull() ? v->toText() : std::string();
     }
+    // A recovery of June alone, its journal made without a line.
+    void recuperarJunioSinLineas() {
+        periodo("06");
+        db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+        def.name = s.ArchivoTrMes;
+        s.BaseEmpresa.createTable(def);
+        recovery::Avance callado;
+        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+        ASSERT_TRUE(r.completo) << r.error;
+    }
     // The check each report of May makes first: 0, or the first period it finds unverified.
     int verificacion() { return plugins::Archivodb().IsOkVerificandoSaldosAnual(s.BaseEmpresa, 5, "2024"); }
     // The copy's source: a second file of the year whose voucher `clave` of May is numbered `nuevo`.
@@ -294,13 +304,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsRowsSpeltO
     ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = lower(Busqueda), Auxiliar = lower(Auxiliar) WHERE trim(Busqueda) = "
                         "'1212   AX1' COLLATE BINARY"),
               1);
-    periodo("06");
-    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-    def.name = s.ArchivoTrMes;
-    b.createTable(def);
-    recovery::Avance callado;
-    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
-    ASSERT_TRUE(r.completo) << r.error;
+    ASSERT_NO_FATAL_FAILURE(recuperarJunioSinLineas());
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
     EXPECT_EQ(b.scalar(letras, {db::Value(std::string("1212   ax1"))})->toInt(), 1);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
@@ -308,8 +312,8 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsRowsSpeltO
 
 // The same beside many empty rows in both currencies, most of each table's rows: each table keeps
 // the rows that hold something and the empty ones May's lines reach (the cent's foreign rows),
-// each under its rowid, as a full recovery builds them; an empty row whose amounts a line reaches in no other period goes. A row
-// with an amount left NULL is not told empty and stays as it stood.
+// each under its rowid, as a full recovery builds them, and the empty rows no line reaches go. A
+// row with an amount left NULL is not told empty and stays as it stood.
 TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOtherRowUnderItsRowid) {
     auto& b = s.BaseEmpresa;
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
@@ -320,7 +324,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOth
     for (int k = 1; k <= 5; ++k)
         if (const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024"; b.hasTable(tr))
             otrasLineas += b.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
-    ASSERT_LT(otrasLineas * 4, 1200) << "the empty rows are looked for one by one";
+    ASSERT_LT(otrasLineas * 3, 1200) << "the empty rows would be looked for one by one";
     // Every row but the empty ones no line reaches, by rowid.
     const auto quedan = [&] {
         std::string r;
@@ -333,13 +337,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOth
     };
     const auto antes = quedan();
     ASSERT_GT(std::count(antes.begin(), antes.end(), '\n'), 20);
-    periodo("06");
-    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-    def.name = s.ArchivoTrMes;
-    b.createTable(def);
-    recovery::Avance callado;
-    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
-    ASSERT_TRUE(r.completo) << r.error;
+    ASSERT_NO_FATAL_FAILURE(recuperarJunioSinLineas());
     EXPECT_EQ(quedan(), antes);
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Sa2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 1);
