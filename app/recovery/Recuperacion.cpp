@@ -57,6 +57,10 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// The rowids of the national and of the foreign account rows that hold something, while a run of
+// one period deletes the empty ones.
+constexpr const char* kCuentasLlenas[2] = {"temp.vorlan_cuentas_llenas_mn", "temp.vorlan_cuentas_llenas_me"};
+
 } // namespace
 
 // ------------------------------------------------------------------------------------ the run
@@ -174,8 +178,8 @@ void RecuperacionSaldos::EliminarCeros() {
     // Empty account rows three times as many as the other periods' lines, or more: every line of
     // those periods is handed to the engine once (a line costs about three rows looked for and
     // deleted one by one), and the rows none of them reaches go together. The lines are counted up
-    // to a third of the account rows and one more (no more of those can be empty), the empty rows
-    // up to three times the lines.
+    // to a third of the account rows and one more (no more of those can be empty); below that, the
+    // empty rows.
     constexpr std::int64_t kFilasPorLinea = 3;
     std::int64_t filasCuentas = 0;
     for (const auto& t : tablas)
@@ -197,16 +201,22 @@ void RecuperacionSaldos::EliminarCeros() {
         return;
     }
     const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
+    // The account rows that hold something, by rowid, each table's by one statement: the empty
+    // rows are those left.
     std::int64_t cuentasVacias = 0;
-    for (const auto& t : tablas) {
-        if (otrasLineas >= lineasTope || cuentasVacias >= vaciasTope) break;
-        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(tabla(t[0])) + " WHERE " +
-                                           asientos::CondicionSinSaldo(db, tabla(t[0])) + " LIMIT ?1)",
-                                       {Value(vaciasTope - cuentasVacias)});
-        if (cuantas) cuentasVacias += cuantas->toInt();
-    }
+    std::int64_t filasTabla[2] = {0, 0};
+    db.executeScript(std::string("DROP TABLE IF EXISTS ") + kCuentasLlenas[0] + "; DROP TABLE IF EXISTS " + kCuentasLlenas[1] + ";");
+    if (otrasLineas < lineasTope)
+        for (int m = 0; m < 2; ++m) {
+            const std::string t = tabla(tablas[m][0]);
+            filasTabla[m] = db.scalar("SELECT COUNT(*) FROM " + q(t))->toInt();
+            db.execute(std::string("CREATE TABLE ") + kCuentasLlenas[m] + " AS SELECT rowid AS fila FROM main." + q(t) +
+                       " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
+            cuentasVacias += filasTabla[m] - db.scalar(std::string("SELECT COUNT(*) FROM ") + kCuentasLlenas[m])->toInt();
+        }
     const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
-    if (cuentasDeUnaVez) borrarCuentasSinLineas(propia);
+    if (cuentasDeUnaVez) borrarCuentasSinLineas(propia, filasTabla);
+    db.executeScript(std::string("DROP TABLE IF EXISTS ") + kCuentasLlenas[0] + "; DROP TABLE IF EXISTS " + kCuentasLlenas[1] + ";");
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -258,7 +268,7 @@ void RecuperacionSaldos::EliminarCeros() {
     tx.commit();
 }
 
-void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia) {
+void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]) {
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
     // The keys of the account rows that the lines of the other periods reach, by currency: every
@@ -284,18 +294,18 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia) {
         });
         notar();
     }
-    // Each table's rows that hold something or that a line reaches (their keys compared as the
-    // text collation compares them, as the table's key does) are set apart with their rowids by
-    // one statement. When the rows that go are as many as those that stay or more, the table is
-    // emptied at once (its pages given back whole, no row nor key entry visited) and the rows set
-    // apart written back, in their order and with their rowids: what a row costs is then that of
-    // the rows that stay. Fewer are deleted by one statement against the rows set apart.
+    // The empty rows of each table that a line reaches (their keys compared as the text collation
+    // compares them, as the table's key does) join the rows that hold something (kCuentasLlenas).
+    // When the rows that go are as many as those that stay or more, the table is emptied at once
+    // (its pages given back whole, no row nor key entry visited) and the rows that stay written
+    // back, in their order and with their rowids: what a row costs is then that of the rows that
+    // stay. Fewer are deleted by one statement against the rows that stay.
     const std::string claves = "temp.vorlan_claves_alcanzadas", quedan = "temp.vorlan_filas_que_quedan";
     db.executeScript("DROP TABLE IF EXISTS " + claves + "; DROP TABLE IF EXISTS " + quedan + "; CREATE TABLE " + claves +
                      " (Busqueda TEXT COLLATE JET PRIMARY KEY);");
     for (int m = 0; m < 2; ++m) {
         const std::string t = tabla(m == 0 ? tabla::Sa : tabla::Ex);
-        if (!db.hasTable(t)) continue;
+        const std::string llenas = kCuentasLlenas[m];
         db.execute("DELETE FROM " + claves);
         {
             auto& agregar = db.cached("INSERT OR IGNORE INTO " + claves + " (Busqueda) VALUES (?1)");
@@ -305,16 +315,10 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia) {
                 agregar.reset();
             }
         }
-        const auto total = db.scalar("SELECT COUNT(*) FROM " + q(t));
-        // The rows that hold something, then the empty ones a line reaches, each found by its key.
-        const std::string vacia = "(" + asientos::CondicionSinSaldo(db, t) + ")";
-        db.execute("CREATE TABLE " + quedan + " AS SELECT rowid AS vorlan_fila, * FROM main." + q(t) + " WHERE CASE WHEN " + vacia +
-                   " THEN 0 ELSE 1 END");
-        db.execute("INSERT INTO " + quedan + " SELECT rowid, * FROM main." + q(t) + " WHERE Busqueda COLLATE JET IN (SELECT Busqueda FROM " +
-                   claves + ") AND " + vacia);
-        const auto quedanFilas = db.scalar("SELECT COUNT(*) FROM " + quedan);
-        const std::int64_t siguen = quedanFilas ? quedanFilas->toInt() : 0;
-        const std::int64_t van = (total ? total->toInt() : 0) - siguen;
+        db.execute("INSERT INTO " + llenas + " SELECT rowid FROM main." + q(t) + " WHERE Busqueda COLLATE JET IN (SELECT Busqueda FROM " +
+                   claves + ") AND (" + asientos::CondicionSinSaldo(db, t) + ")");
+        const std::int64_t siguen = db.scalar("SELECT COUNT(*) FROM " + llenas)->toInt();
+        const std::int64_t van = filas[m] - siguen;
         if (van >= siguen && van > 0) {
             // A row's rowid is written back unless a counter of the table stands for it.
             const db::TableDef def = db.tableDef(t);
@@ -324,14 +328,16 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia) {
                 columnas += ", " + q(f.name);
                 contador = contador || f.counter;
             }
+            db.execute("CREATE TABLE " + quedan + " AS SELECT rowid AS vorlan_fila, * FROM main." + q(t) +
+                       " WHERE rowid IN (SELECT fila FROM " + llenas + ")");
             db.execute("DELETE FROM main." + q(t));
             const std::string lista = columnas.substr(2);
             db.execute("INSERT INTO main." + q(t) + " (" + (contador ? lista : "rowid" + columnas) + ") SELECT " +
                        (contador ? lista : "vorlan_fila" + columnas) + " FROM " + quedan + " ORDER BY vorlan_fila");
+            db.execute("DROP TABLE " + quedan);
         } else if (van > 0) {
-            db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT vorlan_fila FROM " + quedan + ")");
+            db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT fila FROM " + llenas + ")");
         }
-        db.execute("DROP TABLE " + quedan);
     }
     db.execute("DROP TABLE " + claves);
     tx.commit();
