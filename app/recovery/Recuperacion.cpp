@@ -58,8 +58,13 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
 // The rowids of the national and of the foreign account rows that hold something, while a run of
-// one period deletes the empty ones.
+// one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
+// cannot be dropped while another statement of the connection is reading.
 constexpr const char* kCuentasLlenas[2] = {"temp.vorlan_cuentas_llenas_mn", "temp.vorlan_cuentas_llenas_me"};
+
+void vaciarCuentasLlenas(Database& db) {
+    for (const char* t : kCuentasLlenas) db.execute(std::string("DELETE FROM ") + t);
+}
 
 } // namespace
 
@@ -205,18 +210,19 @@ void RecuperacionSaldos::EliminarCeros() {
     // rows are those left.
     std::int64_t cuentasVacias = 0;
     std::int64_t filasTabla[2] = {0, 0};
-    db.executeScript(std::string("DROP TABLE IF EXISTS ") + kCuentasLlenas[0] + "; DROP TABLE IF EXISTS " + kCuentasLlenas[1] + ";");
+    for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER)");
+    vaciarCuentasLlenas(db);
     if (otrasLineas < lineasTope)
         for (int m = 0; m < 2; ++m) {
             const std::string t = tabla(tablas[m][0]);
             filasTabla[m] = db.scalar("SELECT COUNT(*) FROM " + q(t))->toInt();
-            db.execute(std::string("CREATE TABLE ") + kCuentasLlenas[m] + " AS SELECT rowid AS fila FROM main." + q(t) +
+            db.execute(std::string("INSERT INTO ") + kCuentasLlenas[m] + " SELECT rowid FROM main." + q(t) +
                        " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
             cuentasVacias += filasTabla[m] - db.scalar(std::string("SELECT COUNT(*) FROM ") + kCuentasLlenas[m])->toInt();
         }
     const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
     if (cuentasDeUnaVez) borrarCuentasSinLineas(propia, filasTabla);
-    db.executeScript(std::string("DROP TABLE IF EXISTS ") + kCuentasLlenas[0] + "; DROP TABLE IF EXISTS " + kCuentasLlenas[1] + ";");
+    vaciarCuentasLlenas(db);
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -300,9 +306,8 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const
     // (its pages given back whole, no row nor key entry visited) and the rows that stay written
     // back, in their order and with their rowids: what a row costs is then that of the rows that
     // stay. Fewer are deleted by one statement against the rows that stay.
-    const std::string claves = "temp.vorlan_claves_alcanzadas", quedan = "temp.vorlan_filas_que_quedan";
-    db.executeScript("DROP TABLE IF EXISTS " + claves + "; DROP TABLE IF EXISTS " + quedan + "; CREATE TABLE " + claves +
-                     " (Busqueda TEXT COLLATE JET PRIMARY KEY);");
+    const std::string claves = "temp.vorlan_claves_alcanzadas";
+    db.execute("CREATE TABLE IF NOT EXISTS " + claves + " (Busqueda TEXT COLLATE JET PRIMARY KEY)");
     for (int m = 0; m < 2; ++m) {
         const std::string t = tabla(m == 0 ? tabla::Sa : tabla::Ex);
         const std::string llenas = kCuentasLlenas[m];
@@ -328,18 +333,24 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const
                 columnas += ", " + q(f.name);
                 contador = contador || f.counter;
             }
-            db.execute("CREATE TABLE " + quedan + " AS SELECT rowid AS vorlan_fila, * FROM main." + q(t) +
+            // The rows that stay, kept aside in a work table of the table's columns (named after
+            // the table and their number, made the first time).
+            const std::string quedan = "temp." + q("vorlan_quedan_" + t + "_" + std::to_string(def.fields.size()));
+            const std::string lista = columnas.substr(2);
+            db.execute("CREATE TABLE IF NOT EXISTS " + quedan + " AS SELECT rowid AS vorlan_fila, " + lista + " FROM main." + q(t) +
+                       " WHERE 0");
+            db.execute("DELETE FROM " + quedan);
+            db.execute("INSERT INTO " + quedan + " (vorlan_fila" + columnas + ") SELECT rowid" + columnas + " FROM main." + q(t) +
                        " WHERE rowid IN (SELECT fila FROM " + llenas + ")");
             db.execute("DELETE FROM main." + q(t));
-            const std::string lista = columnas.substr(2);
             db.execute("INSERT INTO main." + q(t) + " (" + (contador ? lista : "rowid" + columnas) + ") SELECT " +
                        (contador ? lista : "vorlan_fila" + columnas) + " FROM " + quedan + " ORDER BY vorlan_fila");
-            db.execute("DROP TABLE " + quedan);
+            db.execute("DELETE FROM " + quedan);
         } else if (van > 0) {
             db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT fila FROM " + llenas + ")");
         }
     }
-    db.execute("DROP TABLE " + claves);
+    db.execute("DELETE FROM " + claves);
     tx.commit();
 }
 
