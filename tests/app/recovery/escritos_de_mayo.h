@@ -1,14 +1,16 @@
 #pragma once
 // Two writes into the posted year that several recovery tests make: a national cent of May whose
 // foreign rows hold nothing but are reached by a line, and the context of a voucher copy from
-// another file of the company.
+// another file of the company; and June, without lines, recovered alone.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ZQ0IMEX/CopiaVouchers.h"
+#include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "fixtures/empresa_contable.h"
+#include "recovery/Recuperacion.h"
 #include "session/Sesion.h"
 
 namespace vorlan::test {
@@ -45,6 +47,18 @@ inline void FilasSinLineas(db::Database& b, int n, const std::string& tabla = "E
     for (int i = 0; i < n; ++i)
         b.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + tabla + " WHERE rowid = ?2",
                   {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+}
+
+// June, a month without lines, opened and recovered alone.
+inline void RecuperarJunioSolo(shell::Sesion& s) {
+    s.MesProceso = "06";
+    shell::InitTableNames(s);
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    s.BaseEmpresa.createTable(def);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
 }
 
 // The copy of a month's vouchers from `origen` into the session's company.

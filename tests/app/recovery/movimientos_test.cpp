@@ -53,16 +53,6 @@ protected:
         EXPECT_TRUE(v && !v->isNull());
         return v && !v->isNull() ? v->toText() : std::string();
     }
-    // A recovery of June alone, its journal made without a line.
-    void recuperarJunioSinLineas() {
-        periodo("06");
-        db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-        def.name = s.ArchivoTrMes;
-        s.BaseEmpresa.createTable(def);
-        recovery::Avance callado;
-        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
-        ASSERT_TRUE(r.completo) << r.error;
-    }
     // The check each report of May makes first: 0, or the first period it finds unverified.
     int verificacion() { return plugins::Archivodb().IsOkVerificandoSaldosAnual(s.BaseEmpresa, 5, "2024"); }
     // The copy's source: a second file of the year whose voucher `clave` of May is numbered `nuevo`.
@@ -304,7 +294,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsRowsSpeltO
     ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = lower(Busqueda), Auxiliar = lower(Auxiliar) WHERE trim(Busqueda) = "
                         "'1212   AX1' COLLATE BINARY"),
               1);
-    ASSERT_NO_FATAL_FAILURE(recuperarJunioSinLineas());
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
     EXPECT_EQ(b.scalar(letras, {db::Value(std::string("1212   ax1"))})->toInt(), 1);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
@@ -337,7 +327,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOth
     };
     const auto antes = quedan();
     ASSERT_GT(std::count(antes.begin(), antes.end(), '\n'), 20);
-    ASSERT_NO_FATAL_FAILURE(recuperarJunioSinLineas());
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(quedan(), antes);
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Sa2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 1);
