@@ -57,6 +57,15 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// The rowids of the national and of the foreign account rows that hold something, while a run of
+// one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
+// cannot be dropped while another statement of the connection is reading.
+constexpr const char* kCuentasLlenas[2] = {"temp.vorlan_cuentas_llenas_mn", "temp.vorlan_cuentas_llenas_me"};
+
+void vaciarCuentasLlenas(Database& db) {
+    for (const char* t : kCuentasLlenas) db.execute(std::string("DELETE FROM ") + t);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------ the run
@@ -171,12 +180,12 @@ void RecuperacionSaldos::EliminarCeros() {
     // comes back with its lines.
     const std::string propia = s_.ArchivoTrMes;
     const int tablas[2][3] = {{tabla::Sa, tabla::SN, tabla::AN}, {tabla::Ex, tabla::SE, tabla::AE}};
-    // Empty account rows four times as many as the other periods' lines, or more: every line of
-    // those periods is handed to the engine once (a line costs about four rows looked for), and
-    // the rows none of them reaches go together. The lines are counted up to a quarter of the
-    // account rows and one more (no more of those can be empty), the empty rows up to four times
-    // the lines.
-    constexpr std::int64_t kFilasPorLinea = 4;
+    // Empty account rows three times as many as the other periods' lines, or more: every line of
+    // those periods is handed to the engine once (a line costs about three rows looked for and
+    // deleted one by one), and the rows none of them reaches go together. The lines are counted up
+    // to a third of the account rows and one more (no more of those can be empty); below that, the
+    // empty rows.
+    constexpr std::int64_t kFilasPorLinea = 3;
     std::int64_t filasCuentas = 0;
     for (const auto& t : tablas)
         if (const auto n = db.scalar("SELECT COUNT(*) FROM " + q(tabla(t[0])))) filasCuentas += n->toInt();
@@ -197,16 +206,23 @@ void RecuperacionSaldos::EliminarCeros() {
         return;
     }
     const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
+    // The account rows that hold something, by rowid, each table's by one statement: the empty
+    // rows are those left.
     std::int64_t cuentasVacias = 0;
-    for (const auto& t : tablas) {
-        if (otrasLineas >= lineasTope || cuentasVacias >= vaciasTope) break;
-        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(tabla(t[0])) + " WHERE " +
-                                           asientos::CondicionSinSaldo(db, tabla(t[0])) + " LIMIT ?1)",
-                                       {Value(vaciasTope - cuentasVacias)});
-        if (cuantas) cuentasVacias += cuantas->toInt();
-    }
+    std::int64_t filasTabla[2] = {0, 0};
+    for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER)");
+    vaciarCuentasLlenas(db);
+    if (otrasLineas < lineasTope)
+        for (int m = 0; m < 2; ++m) {
+            const std::string t = tabla(tablas[m][0]);
+            filasTabla[m] = db.scalar("SELECT COUNT(*) FROM " + q(t))->toInt();
+            db.execute(std::string("INSERT INTO ") + kCuentasLlenas[m] + " SELECT rowid FROM main." + q(t) +
+                       " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
+            cuentasVacias += filasTabla[m] - db.scalar(std::string("SELECT COUNT(*) FROM ") + kCuentasLlenas[m])->toInt();
+        }
     const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
-    if (cuentasDeUnaVez) asientos::BorrarCuentasSinLineas(db, motor_, propia);
+    if (cuentasDeUnaVez) borrarCuentasSinLineas(propia, filasTabla);
+    vaciarCuentasLlenas(db);
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -255,6 +271,86 @@ void RecuperacionSaldos::EliminarCeros() {
         }
     }
     rehacer();
+    tx.commit();
+}
+
+void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]) {
+    Database& db = s_.BaseEmpresa;
+    auto tx = db.transaction();
+    // The keys of the account rows that the lines of the other periods reach, by currency: every
+    // line handed to the engine once, the rows it reaches noted, nothing written.
+    constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
+    std::set<std::string> alcanzadas[2];
+    std::vector<plugins::LineaSaldos> postings;
+    plugins::FilasRetiradas notadas;
+    const auto notar = [&] {
+        if (postings.empty()) return;
+        notadas.clear();
+        motor_.NotarFilas(postings, notadas);
+        postings.clear();
+        for (int m = 0; m < 2; ++m)
+            for (const auto& e : notadas.cuentas[m]) alcanzadas[m].insert(e.second.busqueda);
+    };
+    for (int k = 1; k <= 14; ++k) {
+        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
+        if (tr == propia || !db::isValidName(tr) || !db.hasTable(tr)) continue;
+        asientos::RecorrerMes(db, tr, [&](LineaMes& l, const asientos::CabezasMes& cabezas) {
+            asientos::PostingsDe(l, cabezas.companera(l), 1, postings);
+            if (postings.size() >= kPostingsPorNota) notar();
+        });
+        notar();
+    }
+    // The empty rows of each table that a line reaches (their keys compared as the text collation
+    // compares them, as the table's key does) join the rows that hold something (kCuentasLlenas).
+    // When the rows that go are as many as those that stay or more, the table is emptied at once
+    // (its pages given back whole, no row nor key entry visited) and the rows that stay written
+    // back, in their order and with their rowids: what a row costs is then that of the rows that
+    // stay. Fewer are deleted by one statement against the rows that stay.
+    const std::string claves = "temp.vorlan_claves_alcanzadas";
+    db.execute("CREATE TABLE IF NOT EXISTS " + claves + " (Busqueda TEXT COLLATE JET PRIMARY KEY)");
+    for (int m = 0; m < 2; ++m) {
+        const std::string t = tabla(m == 0 ? tabla::Sa : tabla::Ex);
+        const std::string llenas = kCuentasLlenas[m];
+        db.execute("DELETE FROM " + claves);
+        {
+            auto& agregar = db.cached("INSERT OR IGNORE INTO " + claves + " (Busqueda) VALUES (?1)");
+            for (const std::string& k : alcanzadas[m]) {
+                agregar.bindAll({Value(k)});
+                agregar.run();
+                agregar.reset();
+            }
+        }
+        db.execute("INSERT INTO " + llenas + " SELECT rowid FROM main." + q(t) + " WHERE Busqueda COLLATE JET IN (SELECT Busqueda FROM " +
+                   claves + ") AND (" + asientos::CondicionSinSaldo(db, t) + ")");
+        const std::int64_t siguen = db.scalar("SELECT COUNT(*) FROM " + llenas)->toInt();
+        const std::int64_t van = filas[m] - siguen;
+        if (van >= siguen && van > 0) {
+            // A row's rowid is written back unless a counter of the table stands for it.
+            const db::TableDef def = db.tableDef(t);
+            std::string columnas;
+            bool contador = false;
+            for (const auto& f : def.fields) {
+                columnas += ", " + q(f.name);
+                contador = contador || f.counter;
+            }
+            // The rows that stay, kept aside in a work table of the table's columns (named after
+            // the table and their number, made the first time).
+            const std::string quedan = "temp." + q("vorlan_quedan_" + t + "_" + std::to_string(def.fields.size()));
+            const std::string lista = columnas.substr(2);
+            db.execute("CREATE TABLE IF NOT EXISTS " + quedan + " AS SELECT rowid AS vorlan_fila, " + lista + " FROM main." + q(t) +
+                       " WHERE 0");
+            db.execute("DELETE FROM " + quedan);
+            db.execute("INSERT INTO " + quedan + " (vorlan_fila" + columnas + ") SELECT rowid" + columnas + " FROM main." + q(t) +
+                       " WHERE rowid IN (SELECT fila FROM " + llenas + ")");
+            db.execute("DELETE FROM main." + q(t));
+            db.execute("INSERT INTO main." + q(t) + " (" + (contador ? lista : "rowid" + columnas) + ") SELECT " +
+                       (contador ? lista : "vorlan_fila" + columnas) + " FROM " + quedan + " ORDER BY vorlan_fila");
+            db.execute("DELETE FROM " + quedan);
+        } else if (van > 0) {
+            db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT fila FROM " + llenas + ")");
+        }
+    }
+    db.execute("DELETE FROM " + claves);
     tx.commit();
 }
 

@@ -118,6 +118,11 @@ private:
     std::int64_t recorrerMes(const std::function<void(LineaMes&, const asientos::CabezasMes&)>& cada,
                              const asientos::ContextoPreparacion* preparacion = nullptr);
     void avanzar(int hecho, int total, bool forzar = false);
+    // The account rows (national and foreign) that hold nothing and that no line of the year's
+    // periods but the journal table `propia` reaches, deleted: a full recovery does not build them.
+    // The rows that hold something are already set apart by rowid (EliminarCeros); `filas` holds
+    // how many rows each table has.
+    void borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]);
     std::string tabla(int indice) const;
 
     shell::Sesion& s_;

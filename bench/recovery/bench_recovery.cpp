@@ -8,7 +8,11 @@
 // 4. the recovery of July alone (timed, one run) once every third voucher of July is gone from
 //    the journal with its postings still in the balance tables: the rows only those lines reached
 //    are left empty, the other months keep their lines; then the full recovery again, whose
-//    balances the one-period recovery's must equal.
+//    balances the one-period recovery's must equal;
+// 5. the recovery of February alone beside many empty account rows that no line reaches, in CPU
+//    seconds, against the full recovery of the same file, for each count of such rows in
+//    BENCH_RECOVERY_VACIAS (comma-separated, 45,000 a table unless told), BENCH_RECOVERY_RONDAS
+//    times (the median and the range printed); its balances against the full recovery's after it.
 // It prints the times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
 // seconds per million lines (aim: 10 or less), its CPU seconds (process user + system, per million
 // lines too), the one-period recovery's clock and CPU seconds, the peak of resident memory during
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <sys/resource.h>
@@ -147,6 +152,36 @@ long long Distintas(vorlan::db::Database& db, const char* const* tablas, std::si
         distintas += enTabla;
     }
     return distintas;
+}
+
+// The positive numbers of a comma-separated list (`pordefecto` when there is none); nothing when
+// the list holds anything else.
+std::optional<std::vector<int>> ListaPedida(const char* texto, std::vector<int> pordefecto) {
+    if (texto == nullptr || *texto == '\0') return pordefecto;
+    std::vector<int> r;
+    std::string resto = texto;
+    for (;;) {
+        const auto coma = resto.find(',');
+        const std::string parte = resto.substr(0, coma);
+        char* fin = nullptr;
+        const long n = std::strtol(parte.c_str(), &fin, 10);
+        if (parte.empty() || *fin != '\0' || n <= 0 || n > 10000000) return std::nullopt;
+        r.push_back(static_cast<int>(n));
+        if (coma == std::string::npos) break;
+        resto = resto.substr(coma + 1);
+    }
+    return r;
+}
+
+// The median of the figures and, with more than one, their least and greatest: "0.45 (0.44–0.47)".
+std::string Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    char texto[64];
+    if (v.size() == 1) std::snprintf(texto, sizeof texto, "%.2f", v.front());
+    else
+        std::snprintf(texto, sizeof texto, "%.2f (%.2f–%.2f)", v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2,
+                      v.front(), v.back());
+    return texto;
 }
 
 } // namespace
@@ -293,67 +328,90 @@ static int Principal(int argc, char** argv) {
         const long long distintasPeriodo = Distintas(c.db(), saldos, kTablas, "copia_", true);
 
         // 5. The recovery of February alone beside many empty account rows that no line reaches (as
-        // removals and outside tools leave them): kVacias copies of auxiliary rows of Sa and of Ex
-        // under an auxiliary "Z" + 9 digits, every amount 0; then the full recovery of the same
-        // file, whose rows it must equal (both take the empty rows out).
-        constexpr int kVacias = 45000;
-        for (const char* t : {"Sa2024", "Ex2024"}) {
-            std::string columnas, valores;
-            for (const auto& f : c.db().tableDef(t).fields) {
-                if (f.counter) continue;
-                const std::string n = vorlan::db::quoteName(f.name);
-                columnas += (columnas.empty() ? "" : ", ") + n;
-                if (vorlan::db::text::equalsNoCase(f.name, "Auxiliar")) valores += (valores.empty() ? "" : ", ") + std::string("?1");
-                else if (vorlan::db::text::equalsNoCase(f.name, "Busqueda"))
-                    valores += (valores.empty() ? "" : ", ") + std::string("Cuenta || ?1");
-                else if (f.type == vorlan::db::FieldType::Currency) valores += (valores.empty() ? "" : ", ") + std::string("0");
-                else valores += (valores.empty() ? "" : ", ") + n;
+        // removals and outside tools leave them): n copies of auxiliary rows of Sa and of Ex under an
+        // auxiliary "Z" + 9 digits, every amount 0, for each n of BENCH_RECOVERY_VACIAS (45,000 unless
+        // told), BENCH_RECOVERY_RONDAS times (once unless told). A round recovers the file with the empty
+        // rows in full (the full recovery of the same file), adds them again, recovers February alone and
+        // then the whole year once more, whose rows February's must equal (both take the empty rows out).
+        const auto agregarVacias = [&](int n) {
+            for (const char* t : {"Sa2024", "Ex2024"}) {
+                std::string columnas, valores;
+                for (const auto& f : c.db().tableDef(t).fields) {
+                    if (f.counter) continue;
+                    const std::string nombre = vorlan::db::quoteName(f.name);
+                    columnas += (columnas.empty() ? "" : ", ") + nombre;
+                    if (vorlan::db::text::equalsNoCase(f.name, "Auxiliar")) valores += (valores.empty() ? "" : ", ") + std::string("?1");
+                    else if (vorlan::db::text::equalsNoCase(f.name, "Busqueda"))
+                        valores += (valores.empty() ? "" : ", ") + std::string("Cuenta || ?1");
+                    else if (f.type == vorlan::db::FieldType::Currency) valores += (valores.empty() ? "" : ", ") + std::string("0");
+                    else valores += (valores.empty() ? "" : ", ") + nombre;
+                }
+                std::vector<std::int64_t> modelos;
+                {
+                    auto st = c.db().prepare(std::string("SELECT rowid FROM \"") + t + "\" WHERE Tipo = '02' ORDER BY rowid");
+                    while (st.step()) modelos.push_back(st.columnInt(0));
+                }
+                if (modelos.empty()) break;
+                auto tx = c.db().transaction();
+                auto& copiar = c.db().cached(std::string("INSERT INTO \"") + t + "\" (" + columnas + ") SELECT " + valores +
+                                             " FROM \"" + t + "\" WHERE rowid = ?2");
+                for (int i = 0; i < n; ++i) {
+                    char auxiliar[16];
+                    std::snprintf(auxiliar, sizeof auxiliar, "Z%09d", i);
+                    copiar.bindAll({vorlan::db::Value(std::string(auxiliar)),
+                                    vorlan::db::Value(modelos[static_cast<std::size_t>(i) % modelos.size()])});
+                    copiar.run();
+                    copiar.reset();
+                }
+                tx.commit();
             }
-            std::vector<std::int64_t> modelos;
-            {
-                auto st = c.db().prepare(std::string("SELECT rowid FROM \"") + t + "\" WHERE Tipo = '02' ORDER BY rowid");
-                while (st.step()) modelos.push_back(st.columnInt(0));
+        };
+        // The CPU seconds of a recovery of the session's period (of the whole year with `completa`).
+        const auto recuperar = [&](const char* mes, bool todo, vorlan::recovery::Avance& avance) -> std::optional<double> {
+            c.s.MesProceso = mes;
+            c.s.ArchivoTrMes = Compania::tr(std::stoi(mes));
+            vorlan::recovery::RecuperacionSaldos corrida(c.s, avance);
+            const double desde = segundosCpu();
+            const auto hecho = corrida.Ejecutar({todo, false});
+            const double cpu = segundosCpu() - desde;
+            if (!hecho.completo) {
+                std::printf("La recuperación %s falló: %s\n", todo ? "completa" : "de febrero", hecho.error.c_str());
+                return std::nullopt;
             }
-            if (modelos.empty()) break;
-            auto tx = c.db().transaction();
-            auto& copiar = c.db().cached(std::string("INSERT INTO \"") + t + "\" (" + columnas + ") SELECT " + valores +
-                                         " FROM \"" + t + "\" WHERE rowid = ?2");
-            for (int i = 0; i < kVacias; ++i) {
-                char auxiliar[16];
-                std::snprintf(auxiliar, sizeof auxiliar, "Z%09d", i);
-                copiar.bindAll({vorlan::db::Value(std::string(auxiliar)),
-                                vorlan::db::Value(modelos[static_cast<std::size_t>(i) % modelos.size()])});
-                copiar.run();
-                copiar.reset();
+            return cpu;
+        };
+        const auto vaciasPedidas = ListaPedida(std::getenv("BENCH_RECOVERY_VACIAS"), {45000});
+        const auto rondasPedidas = ListaPedida(std::getenv("BENCH_RECOVERY_RONDAS"), {1});
+        if (!vaciasPedidas || !rondasPedidas || rondasPedidas->size() != 1) {
+            std::printf("BENCH_RECOVERY_VACIAS: filas separadas por comas; BENCH_RECOVERY_RONDAS: un número\n");
+            return 2;
+        }
+        struct Vacias {
+            int filas;
+            std::vector<double> periodo, completaConVacias, completaDespues;
+        };
+        std::vector<Vacias> vacias;
+        long long distintasVacias = 0;
+        for (int ronda = 0; ronda < rondasPedidas->front(); ++ronda)
+            for (std::size_t k = 0; k < vaciasPedidas->size(); ++k) {
+                if (vacias.size() <= k) vacias.push_back({(*vaciasPedidas)[k], {}, {}, {}});
+                Vacias& v = vacias[k];
+                agregarVacias(v.filas);
+                const auto conVacias = recuperar("13", true, silencio);
+                agregarVacias(v.filas);
+                Pasos pasosFebrero;
+                const auto periodoSolo = recuperar("03", false, pasosFebrero);
+                if (!conVacias || !periodoSolo) return 1;
+                for (const char* t : saldos)
+                    c.db().executeScript(std::string("DROP TABLE \"copia_") + t + "\"; CREATE TABLE \"copia_" + t +
+                                         "\" AS SELECT * FROM \"" + t + "\";");
+                const auto despues = recuperar("13", true, silencio);
+                if (!despues) return 1;
+                v.periodo.push_back(*periodoSolo);
+                v.completaConVacias.push_back(*conVacias);
+                v.completaDespues.push_back(*despues);
+                distintasVacias += Distintas(c.db(), saldos, kTablas, "copia_", true);
             }
-            tx.commit();
-        }
-        c.s.MesProceso = "03";
-        c.s.ArchivoTrMes = Compania::tr(3);
-        Pasos pasosFebrero;
-        vorlan::recovery::RecuperacionSaldos febrero(c.s, pasosFebrero);
-        pasosFebrero.inicio = Reloj::now();
-        const double cpuVacias0 = segundosCpu();
-        const auto conVacias = febrero.Ejecutar({false, false});
-        const double cpuVacias = segundosCpu() - cpuVacias0;
-        if (!conVacias.completo) {
-            std::printf("La recuperación de febrero falló: %s\n", conVacias.error.c_str());
-            return 1;
-        }
-        for (const char* t : saldos)
-            c.db().executeScript(std::string("DROP TABLE \"copia_") + t + "\"; CREATE TABLE \"copia_" + t +
-                                 "\" AS SELECT * FROM \"" + t + "\";");
-        c.s.MesProceso = "13";
-        c.s.ArchivoTrMes = Compania::tr(13);
-        vorlan::recovery::RecuperacionSaldos tercera(c.s, silencio);
-        const double cpuTercera0 = segundosCpu();
-        const auto despues = tercera.Ejecutar({true, false});
-        const double cpuTercera = segundosCpu() - cpuTercera0;
-        if (!despues.completo) {
-            std::printf("La tercera recuperación completa falló: %s\n", despues.error.c_str());
-            return 1;
-        }
-        const long long distintasVacias = Distintas(c.db(), saldos, kTablas, "copia_", true);
 
         std::printf("líneas: %lld posteadas, %lld leídas\n", posteadas, leidas);
         std::printf("re-posteo línea por línea: %.2f s\n", ingenuo);
@@ -367,9 +425,11 @@ static int Principal(int argc, char** argv) {
         std::printf("recuperación de julio sola (%lld líneas en julio, una corrida): %.2f s, CPU %.2f s; "
                     "la completa después: %.2f s, CPU %.2f s\n",
                     quedan ? static_cast<long long>(quedan->toInt()) : -1LL, relojPeriodo, cpuPeriodo, relojOtra, cpuOtra);
-        std::printf("recuperación de febrero sola junto a %d filas vacías en Sa y en Ex: CPU %.2f s; la completa después: "
-                    "CPU %.2f s\n",
-                    kVacias, cpuVacias, cpuTercera);
+        for (auto& v : vacias)
+            std::printf("recuperación de febrero sola junto a %d filas vacías en Sa y en Ex: CPU %s s; la completa del mismo "
+                        "archivo: CPU %s s; la completa después: CPU %s s\n",
+                        v.filas, Mediana(v.periodo).c_str(), Mediana(v.completaConVacias).c_str(),
+                        Mediana(v.completaDespues).c_str());
         std::printf("memoria residente: %.0f MB al empezar, pico %.0f MB durante la recuperación; "
                     "pico del proceso entero %.0f MB\n",
                     static_cast<double>(rssAntes) / 1024.0, static_cast<double>(rssPico) / 1024.0,

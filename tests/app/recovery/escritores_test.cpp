@@ -126,18 +126,6 @@ TEST_F(Escritores, LineCommandsAndVoucherRemovalLeaveWhatAFullRecoveryBuilds) {
     EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
-// June, a month without lines, opened and recovered alone.
-void RecuperarJunioSolo(shell::Sesion& s) {
-    s.MesProceso = "06";
-    shell::InitTableNames(s);
-    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-    def.name = s.ArchivoTrMes;
-    s.BaseEmpresa.createTable(def);
-    recovery::Avance silencio;
-    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
-    ASSERT_TRUE(r.completo) << r.error;
-}
-
 // A full recovery run in an earlier month (March, with lines up to May): the run drops the balances
 // of every period, so it posts the later months' lines again too. Every balance row is then what a
 // full recovery of the year builds, every period's stamp says so, and a report of May, whose check

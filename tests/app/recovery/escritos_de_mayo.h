@@ -1,14 +1,16 @@
 #pragma once
 // Two writes into the posted year that several recovery tests make: a national cent of May whose
 // foreign rows hold nothing but are reached by a line, and the context of a voucher copy from
-// another file of the company.
+// another file of the company; and June, without lines, recovered alone.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ZQ0IMEX/CopiaVouchers.h"
+#include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "fixtures/empresa_contable.h"
+#include "recovery/Recuperacion.h"
 #include "session/Sesion.h"
 
 namespace vorlan::test {
@@ -28,22 +30,35 @@ inline void CentimoDeMayo(shell::Sesion& s, ui::ScriptedMessages& msgs, const st
 }
 
 // `n` empty foreign rows of account 35 for auxiliaries no line names ("SINLINEA1000" ...), each a
-// copy of one of the cent's rows.
-inline void FilasSinLineas(db::Database& b, int n) {
-    const auto modelo = b.scalar("SELECT rowid FROM Ex2024 WHERE Cuenta LIKE '35%' LIMIT 1");
+// copy of one of the cent's rows; of the national rows with `tabla` "Sa2024".
+inline void FilasSinLineas(db::Database& b, int n, const std::string& tabla = "Ex2024") {
+    const auto modelo = b.scalar("SELECT rowid FROM " + tabla + " WHERE Cuenta LIKE '35%' LIMIT 1");
     ASSERT_TRUE(modelo);
     std::string columnas, valores;
-    for (const db::FieldDef& f : b.tableDef("Ex2024").fields) {
+    for (const db::FieldDef& f : b.tableDef(tabla).fields) {
         if (f.counter) continue;
         columnas += (columnas.empty() ? "" : ", ") + db::quoteName(f.name);
         valores += std::string(valores.empty() ? "" : ", ") +
                    (db::text::equalsNoCase(f.name, "Busqueda") ? "Cuenta || ?1"
                     : db::text::equalsNoCase(f.name, "Auxiliar") ? "?1"
+                    : f.type == db::FieldType::Currency          ? "0"
                                                                  : db::quoteName(f.name));
     }
     for (int i = 0; i < n; ++i)
-        b.execute("INSERT INTO Ex2024 (" + columnas + ") SELECT " + valores + " FROM Ex2024 WHERE rowid = ?2",
+        b.execute("INSERT INTO " + tabla + " (" + columnas + ") SELECT " + valores + " FROM " + tabla + " WHERE rowid = ?2",
                   {db::Value("SINLINEA" + std::to_string(1000 + i)), *modelo});
+}
+
+// June, a month without lines, opened and recovered alone.
+inline void RecuperarJunioSolo(shell::Sesion& s) {
+    s.MesProceso = "06";
+    shell::InitTableNames(s);
+    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
+    def.name = s.ArchivoTrMes;
+    s.BaseEmpresa.createTable(def);
+    recovery::Avance silencio;
+    const auto r = recovery::RecuperacionSaldos(s, silencio).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
 }
 
 // The copy of a month's vouchers from `origen` into the session's company.

@@ -8,6 +8,7 @@
 // two unbalanced vouchers whose numbers differ by a blank in front are named apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -293,16 +294,46 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideManyEmptyRowsKeepsRowsSpeltO
     ASSERT_EQ(b.execute("UPDATE Ex2024 SET Busqueda = lower(Busqueda), Auxiliar = lower(Auxiliar) WHERE trim(Busqueda) = "
                         "'1212   AX1' COLLATE BINARY"),
               1);
-    periodo("06");
-    db::TableDef def = s.BaseSistemaLocal.tableDef("xCtbTra");
-    def.name = s.ArchivoTrMes;
-    b.createTable(def);
-    recovery::Avance callado;
-    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
-    ASSERT_TRUE(r.completo) << r.error;
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
     EXPECT_EQ(b.scalar(filas)->toInt(), 4);
     EXPECT_EQ(b.scalar(letras, {db::Value(std::string("1212   ax1"))})->toInt(), 1);
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
+}
+
+// The same beside many empty rows in both currencies, most of each table's rows: each table keeps
+// the rows that hold something and the empty ones May's lines reach (the cent's foreign rows),
+// each under its rowid, as a full recovery builds them, and the empty rows no line reaches go. A
+// row with an amount left NULL is not told empty and stays as it stood.
+TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOtherRowUnderItsRowid) {
+    auto& b = s.BaseEmpresa;
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(s, msgs, filas));
+    for (const char* tabla : {"Sa2024", "Ex2024"}) ASSERT_NO_FATAL_FAILURE(FilasSinLineas(b, 600, tabla));
+    ASSERT_EQ(b.execute("UPDATE Sa2024 SET Enero_Debe = NULL WHERE Busqueda LIKE '%SINLINEA1007'"), 1);
+    std::int64_t otrasLineas = 0;
+    for (int k = 1; k <= 5; ++k)
+        if (const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024"; b.hasTable(tr))
+            otrasLineas += b.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
+    ASSERT_LT(otrasLineas * 3, 1200) << "the empty rows would be looked for one by one";
+    // Every row but the empty ones no line reaches, by rowid.
+    const auto quedan = [&] {
+        std::string r;
+        for (const char* tabla : {"Sa2024", "Ex2024"}) {
+            auto st = b.prepare(std::string("SELECT rowid, Busqueda FROM ") + tabla + " WHERE Busqueda NOT LIKE '%SINLINEA%' OR " +
+                                (tabla[0] == 'S' ? "Enero_Debe IS NULL" : "0") + " ORDER BY rowid");
+            while (st.step()) r += std::string(tabla) + " " + std::to_string(st.columnInt(0)) + " " + st.columnText(1) + "\n";
+        }
+        return r;
+    };
+    const auto antes = quedan();
+    ASSERT_GT(std::count(antes.begin(), antes.end(), '\n'), 20);
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
+    EXPECT_EQ(quedan(), antes);
+    EXPECT_EQ(b.scalar(filas)->toInt(), 4);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Sa2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 1);
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
+    ASSERT_EQ(b.execute("DELETE FROM Sa2024 WHERE Busqueda LIKE '%SINLINEA1007'"), 1);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
 }
 
 // Two vouchers of May whose numbers the collation tells apart only by a blank in front, each
