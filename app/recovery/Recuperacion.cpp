@@ -277,29 +277,8 @@ void RecuperacionSaldos::EliminarCeros() {
 void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]) {
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
-    // The keys of the account rows that the lines of the other periods reach, by currency: every
-    // line handed to the engine once, the rows it reaches noted, nothing written.
-    constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
-    std::set<std::string> alcanzadas[2];
-    std::vector<plugins::LineaSaldos> postings;
-    plugins::FilasRetiradas notadas;
-    const auto notar = [&] {
-        if (postings.empty()) return;
-        notadas.clear();
-        motor_.NotarFilas(postings, notadas);
-        postings.clear();
-        for (int m = 0; m < 2; ++m)
-            for (const auto& e : notadas.cuentas[m]) alcanzadas[m].insert(e.second.busqueda);
-    };
-    for (int k = 1; k <= 14; ++k) {
-        const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), s_.AnoProceso);
-        if (tr == propia || !db::isValidName(tr) || !db.hasTable(tr)) continue;
-        asientos::RecorrerMes(db, tr, [&](LineaMes& l, const asientos::CabezasMes& cabezas) {
-            asientos::PostingsDe(l, cabezas.companera(l), 1, postings);
-            if (postings.size() >= kPostingsPorNota) notar();
-        });
-        notar();
-    }
+    // The keys of the account rows that the lines of the other periods reach, by currency.
+    const auto alcanzadas = asientos::CuentasAlcanzadas(db, motor_, propia);
     // The empty rows of each table that a line reaches (their keys compared as the text collation
     // compares them, as the table's key does) join the rows that hold something (kCuentasLlenas).
     // When the rows that go are as many as those that stay or more, the table is emptied at once
@@ -314,7 +293,7 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const
         db.execute("DELETE FROM " + claves);
         {
             auto& agregar = db.cached("INSERT OR IGNORE INTO " + claves + " (Busqueda) VALUES (?1)");
-            for (const std::string& k : alcanzadas[m]) {
+            for (const std::string& k : alcanzadas[static_cast<std::size_t>(m)]) {
                 agregar.bindAll({Value(k)});
                 agregar.run();
                 agregar.reset();

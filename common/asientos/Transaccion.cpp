@@ -714,15 +714,10 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     tx.commit();
 }
 
-void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const std::string& excluirTabla) {
-    auto tx = db.transaction();
-    // A key as the text collation compares it: blind to case and to the blanks after it.
-    const auto comparable = [](std::string_view t) {
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        return text::upper(t);
-    };
+std::array<std::set<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
+                                                       const std::string& excluirTabla) {
     constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
-    std::unordered_set<std::string> alcanzadas[2];
+    std::array<std::set<std::string>, 2> alcanzadas;
     std::vector<plugins::LineaSaldos> postings;
     plugins::FilasRetiradas notadas;
     const auto notar = [&] {
@@ -731,7 +726,7 @@ void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const
         motor.NotarFilas(postings, notadas);
         postings.clear();
         for (int m = 0; m < 2; ++m)
-            for (const auto& e : notadas.cuentas[m]) alcanzadas[m].insert(comparable(e.first));
+            for (const auto& e : notadas.cuentas[m]) alcanzadas[static_cast<std::size_t>(m)].insert(e.second.busqueda);
     };
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
@@ -743,38 +738,7 @@ void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const
         });
         notar();
     }
-    for (int m = 0; m < 2; ++m) {
-        const std::string& tabla = m == 0 ? motor.trsControlMN() : motor.trsControlME();
-        if (tabla.empty() || !db.hasTable(tabla)) continue;
-        const std::string sinSaldo = CondicionSinSaldo(db, tabla);
-        // The rows that stay, in the table's order; those between two of them go by one statement.
-        std::vector<std::int64_t> quedan;
-        {
-            auto st = db.prepare("SELECT rowid, Busqueda FROM " + db::quoteName(tabla) + " WHERE " + sinSaldo +
-                                 " ORDER BY rowid");
-            while (st.step())
-                if (alcanzadas[m].count(comparable(st.columnViewOrNull(1).value_or(std::string_view()))))
-                    quedan.push_back(st.columnInt(0));
-        }
-        auto borrar = db.prepare("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid >= ?1 AND rowid <= ?2 AND (" +
-                                 sinSaldo + ")");
-        const auto tramo = [&](std::int64_t desde, std::int64_t hasta) {
-            borrar.bindAll({Value(desde), Value(hasta)});
-            borrar.run();
-            borrar.reset();
-        };
-        constexpr std::int64_t primera = std::numeric_limits<std::int64_t>::min(),
-                               ultima = std::numeric_limits<std::int64_t>::max();
-        std::optional<std::int64_t> desde = primera;   // none: the last row stays
-        for (const std::int64_t fila : quedan) {
-            if (fila > *desde) tramo(*desde, fila - 1);
-            if (fila == ultima) desde.reset();
-            else desde = fila + 1;
-            if (!desde) break;
-        }
-        if (desde) tramo(*desde, ultima);
-    }
-    tx.commit();
+    return alcanzadas;
 }
 
 } // namespace vorlan::asientos

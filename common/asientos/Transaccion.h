@@ -7,9 +7,11 @@
 // - ActualizarSaldosVoucher takes one voucher's effect out of the balance tables before the
 //   voucher's lines are deleted, and RehacerFilasRetiradas gives the document and fixed-asset rows
 //   of lines taken back the descriptive columns of the lines that remain.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -261,14 +263,14 @@ void ActualizarSaldosVoucher(db::Database& db, const std::string& archivoTrMes, 
 void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const plugins::FilasRetiradas& filas,
                            const std::string& excluirTabla = {}, const std::string& excluirVoucher = {});
 
-// The account rows of the engine's account tables (national and foreign) that hold nothing
-// (CondicionSinSaldo) and that no line of the month tables of the engine's year, periods 01 to 14,
-// reaches, the table `excluirTabla` left out, deleted: a full recovery does not build them. Every
-// line of those tables is handed to the engine once (the rows it reaches noted, nothing written),
-// so it suits many such rows beside few lines; RehacerFilasRetiradas looks for each row among the
-// lines instead. The rows are compared by their key as the text collation compares it. All or
-// nothing (a savepoint inside the caller's transaction); errors reach the caller as DbError.
-void BorrarCuentasSinLineas(db::Database& db, plugins::UDSaldosCTB& motor, const std::string& excluirTabla);
+// The keys (Busqueda, as the engine composes them) of the account rows, national and foreign,
+// that the lines of the month tables of the engine's year, periods 01 to 14, the table
+// `excluirTabla` left out, reach: every line of those tables handed to the engine once (the rows
+// it reaches noted, nothing written), so it suits many rows to look for beside few lines;
+// RehacerFilasRetiradas looks for each row among the lines instead. Errors reach the caller as
+// DbError.
+std::array<std::set<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
+                                                       const std::string& excluirTabla);
 
 // A change that moves no amount but names lines otherwise (their order within the voucher, the
 // voucher's type and number) leaves their document and fixed-asset rows naming lines that are no
