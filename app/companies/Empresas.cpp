@@ -35,7 +35,7 @@ namespace text = db::text;
 
 namespace {
 
-constexpr const char* kArchivoDiseno = "Empresa.grx";
+constexpr const char* kDisenoEmpresas = "Empresa.grx";
 constexpr const char* kTituloCarpeta = "Seleccione el Directorio para las Bases de Datos Vorlan";
 
 Niveles7 textos(const std::array<QLineEdit*, 7>& boxes) {
@@ -126,7 +126,7 @@ Empresas::Empresas(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
 
     GridManager = AbrirListaSistema(
         s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path", kArchivoDiseno, 1},
+        {lista::Empresas, s_.TablaEmpresas, "Codigo", "Codigo, Nombre, RUC, Path", kDisenoEmpresas, 1},
         {{"Codigo", "Código", 100, ""}, {"Nombre", "Nombre", 260, ""}, {"RUC", "RUC", 100, ""}, {"Path", "Directorio", 240, ""}});
     if (GridManager && GridManager->lRegistros > 0 && ui_->TDBGrid1->Bookmark() < 0) ui_->TDBGrid1->setBookmark(0);
     if (s_.enlaces.MostrarEstado) s_.enlaces.MostrarEstado(1, 1);

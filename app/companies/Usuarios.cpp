@@ -19,7 +19,7 @@ namespace text = db::text;
 using usuarios::FilaDerecho;
 
 namespace {
-constexpr const char* kArchivoDiseno = "Password.grx";
+constexpr const char* kDisenoUsuarios = "Password.grx";
 constexpr int kFilaDerechos = 81;
 const char* const kTitulos[] = {"Opciones", "Acceso", "Adicionar", "Modificar", "Borrar", "Imprimir", "Configurar"};
 } // namespace
@@ -111,7 +111,7 @@ Usuarios::Usuarios(shell::Sesion& s, Herramientas* h, shell::TablaVentanas* vent
     // Users without rights rows are kept: a save writes a user and his rights together, and a
     // user without options is one the administrator made so.
     GridManager = AbrirListaSistema(s_, h_, ventanas_, *this, ui_->TDBGrid1, ui_->VSIndexTab,
-                                    {lista::Usuarios, "xCtbPas", "Abreviatura", "Abreviatura, Nombre", kArchivoDiseno,
+                                    {lista::Usuarios, "xCtbPas", "Abreviatura", "Abreviatura, Nombre", kDisenoUsuarios,
                                      kFilaDerechos},
                                     {{"Abreviatura", "Usuario", 90, ""}, {"Nombre", "Nombre", 240, ""}});
     CurrentOption = 3;

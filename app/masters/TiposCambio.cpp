@@ -23,7 +23,7 @@ std::string dosDigitos(int n) {
     return b;
 }
 
-std::string tasa(double v) {
+std::string tasaTexto(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.4f", v);
     return b;
@@ -52,14 +52,14 @@ namespace {
 std::string avisoLejana(const std::string& tipo, const TasaGuardada& cercana) {
     return tipo + " difiere en más de " + std::to_string(static_cast<int>(kSaltoMaximoTC * 100)) +
            " % del tipo de cambio guardado más cercano, del " + cercana.fecha.display() + " (compra " +
-           tasa(cercana.compra) + ", venta " + tasa(cercana.venta) + ").\n¿ Desea grabarlo de todas maneras ?";
+           tasaTexto(cercana.compra) + ", venta " + tasaTexto(cercana.venta) + ").\n¿ Desea grabarlo de todas maneras ?";
 }
 
 bool plausible(double v) { return v >= kTasaMinimaPlausible && v <= kTasaMaximaPlausible; }
 
 std::string avisoImplausible(const std::string& tipo) {
-    return tipo + " está fuera del rango habitual del dólar (" + tasa(kTasaMinimaPlausible) + " a " +
-           tasa(kTasaMaximaPlausible) + ") y no hay un tipo de cambio guardado con qué compararlo.\n"
+    return tipo + " está fuera del rango habitual del dólar (" + tasaTexto(kTasaMinimaPlausible) + " a " +
+           tasaTexto(kTasaMaximaPlausible) + ") y no hay un tipo de cambio guardado con qué compararlo.\n"
            "¿ Desea grabarlo de todas maneras ?";
 }
 
@@ -85,12 +85,12 @@ std::string AvisoTasaLejana(db::Database& base, const std::string& tabla, const 
     const auto cercana = TasaMasCercana(base, tabla, fecha);
     if (!cercana) {
         if (plausible(compra) && plausible(venta)) return {};
-        return avisoImplausible("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
-                                tasa(venta) + ")");
+        return avisoImplausible("El tipo de cambio del " + fecha.display() + " (compra " + tasaTexto(compra) + ", venta " +
+                                tasaTexto(venta) + ")");
     }
     if (!(salto(cercana->compra, compra) || salto(cercana->venta, venta))) return {};
-    return avisoLejana("El tipo de cambio del " + fecha.display() + " (compra " + tasa(compra) + ", venta " +
-                           tasa(venta) + ")",
+    return avisoLejana("El tipo de cambio del " + fecha.display() + " (compra " + tasaTexto(compra) + ", venta " +
+                           tasaTexto(venta) + ")",
                        *cercana);
 }
 
@@ -102,9 +102,9 @@ std::string AvisoTasaLineaLejana(db::Database& base, const std::string& tabla, c
         if (st.step()) cercana = TasaGuardada{fecha, st.columnDouble(1), st.columnDouble(2)};
     }
     if (!cercana) cercana = TasaMasCercana(base, tabla, fecha);
-    if (!cercana) return plausible(valor) ? std::string() : avisoImplausible("El tipo de cambio " + tasa(valor));
+    if (!cercana) return plausible(valor) ? std::string() : avisoImplausible("El tipo de cambio " + tasaTexto(valor));
     if (!salto(cercana->compra, valor) || !salto(cercana->venta, valor)) return {};
-    return avisoLejana("El tipo de cambio " + tasa(valor), *cercana);
+    return avisoLejana("El tipo de cambio " + tasaTexto(valor), *cercana);
 }
 
 std::pair<std::string, std::string> MesAnterior(const std::string& mes, const std::string& ano) {
@@ -119,10 +119,10 @@ ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& ant
     std::array<Par, 32> tabla{};   // index 1 to 31
     for (const auto& f : actual) {
         if (!(f.Dia >= 1 && f.Dia <= 31) || f.Dia != std::floor(f.Dia))
-            throw std::runtime_error("Día fuera de rango en los tipos de cambio descargados: " + tasa(f.Dia));
+            throw std::runtime_error("Día fuera de rango en los tipos de cambio descargados: " + tasaTexto(f.Dia));
         if (f.Compra < 0 || f.Venta < 0 || (f.Compra == 0) != (f.Venta == 0))
             throw std::runtime_error("Tipo de cambio no válido para el día " + dosDigitos(static_cast<int>(f.Dia)) +
-                                     ": compra " + tasa(f.Compra) + ", venta " + tasa(f.Venta) +
+                                     ": compra " + tasaTexto(f.Compra) + ", venta " + tasaTexto(f.Venta) +
                                      ". No se guardó ningún tipo de cambio.");
         tabla[static_cast<size_t>(f.Dia)] = {f.Compra, f.Venta};
     }
@@ -136,9 +136,9 @@ ResultadoTC GrabarTiposdeCambio(const DestinoTC& destino, const RecordsetTC& ant
         if (p.compra != 0) {
             if (salto(ultimo.compra, p.compra) || salto(ultimo.venta, p.venta))
                 throw std::runtime_error("El tipo de cambio descargado del día " + dosDigitos(d) + "/" + mes + "/" + ano +
-                                         " (compra " + tasa(p.compra) + ", venta " + tasa(p.venta) +
-                                         ") difiere demasiado del anterior (compra " + tasa(ultimo.compra) + ", venta " +
-                                         tasa(ultimo.venta) + "). No se guardó ningún tipo de cambio.");
+                                         " (compra " + tasaTexto(p.compra) + ", venta " + tasaTexto(p.venta) +
+                                         ") difiere demasiado del anterior (compra " + tasaTexto(ultimo.compra) + ", venta " +
+                                         tasaTexto(ultimo.venta) + "). No se guardó ningún tipo de cambio.");
             ultimo = p;
         } else if (d <= dia)
             p = ultimo;

@@ -13,10 +13,10 @@ namespace vorlan::masters {
 
 namespace {
 
-constexpr const char* kModulo = "clsVorlanWeb";
+constexpr const char* kModuloWeb = "clsVorlanWeb";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-bool blanco(const std::string& s) { return q(s).trimmed().isEmpty(); }
+QString qWeb(const std::string& s) { return QString::fromStdString(s); }
+bool blanco(const std::string& s) { return qWeb(s).trimmed().isEmpty(); }
 
 // A decimal number written as text, blanks around it allowed.
 bool numero(const QString& texto, double& valor) {
@@ -35,9 +35,9 @@ const std::string& clsVorlanWeb::Url() {
 }
 
 std::string clsVorlanWeb::getUrl() {
-    QString u = q(Url());
-    u.replace(QStringLiteral("@MES@"), QString::fromLatin1(QUrl::toPercentEncoding(q(mes_))), Qt::CaseInsensitive);
-    u.replace(QStringLiteral("@AÑO@"), QString::fromLatin1(QUrl::toPercentEncoding(q(ano_))), Qt::CaseInsensitive);
+    QString u = qWeb(Url());
+    u.replace(QStringLiteral("@MES@"), QString::fromLatin1(QUrl::toPercentEncoding(qWeb(mes_))), Qt::CaseInsensitive);
+    u.replace(QStringLiteral("@AÑO@"), QString::fromLatin1(QUrl::toPercentEncoding(qWeb(ano_))), Qt::CaseInsensitive);
     return u.toStdString();
 }
 
@@ -60,7 +60,7 @@ bool clsVorlanWeb::InvokeWeb(std::string& lstrResponse, const std::string& pMes,
     if (numero == 0 && blanco(Url())) numero = kErrorAplicacion, texto = "No se ha informado la url";
     if (numero == 0) {
         PedidoWeb pedido;
-        pedido.url = q(getUrl());
+        pedido.url = qWeb(getUrl());
         pedido.tipoContenido = QStringLiteral("text / xml; charset=utf-8");
         pedido.tiempoEsperaMs = tiempoEsperaMs;
         const RespuestaWeb r = PedirPagina(pedido);
@@ -68,7 +68,7 @@ bool clsVorlanWeb::InvokeWeb(std::string& lstrResponse, const std::string& pMes,
         texto = r.error;
         if (numero == 0) lstrResponse = r.cuerpo.toStdString();
     }
-    NotifyError(numero, texto, kModulo, "InvokeWeb");
+    NotifyError(numero, texto, kModuloWeb, "InvokeWeb");
     return numero == 0;
 }
 
@@ -79,7 +79,7 @@ bool clsVorlanWeb::InvokeWebRecordset(RecordsetTC& lobjRecordset, const std::str
     RecordsetTC filas;
     std::string error;
     if (!LeerTiposCambio(cuerpo, filas, error)) {
-        NotifyError(kErrorAplicacion, error, kModulo, "InvokeWebRecordset");
+        NotifyError(kErrorAplicacion, error, kModuloWeb, "InvokeWebRecordset");
         return false;
     }
     lobjRecordset = std::move(filas);
@@ -87,7 +87,7 @@ bool clsVorlanWeb::InvokeWebRecordset(RecordsetTC& lobjRecordset, const std::str
 }
 
 bool LeerTiposCambio(const std::string& cuerpo, RecordsetTC& filas, std::string& error) {
-    const QString texto = q(cuerpo).mid(51);
+    const QString texto = qWeb(cuerpo).mid(51);
     const qsizetype fin = texto.indexOf(QStringLiteral("</TipoCambio>"), 0, Qt::CaseInsensitive);
     if (fin < 0) {
         error = "La respuesta del servicio de tipos de cambio no es válida: falta \"</TipoCambio>\".";
@@ -130,7 +130,7 @@ void AbrirPaginaWeb(const std::string& direccion) {
         app::MsgInformation("No se cuenta con conección Internet en este momento.");
         return;
     }
-    const QUrl url(q(direccion), QUrl::StrictMode);
+    const QUrl url(qWeb(direccion), QUrl::StrictMode);
     // Only web pages: an address from the settings never starts a program or opens a file.
     if (url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http")))
         QDesktopServices::openUrl(url);

@@ -21,7 +21,7 @@ namespace tabla = shell::tabla;
 
 namespace {
 
-std::string q(const std::string& nombre) { return db::quoteName(nombre); }
+std::string citado(const std::string& nombre) { return db::quoteName(nombre); }
 
 // Runs the whole write again under the lock-retry rule: each attempt is one transaction.
 template <class F> void EnTransaccion(db::Database& base, F&& f) {
@@ -86,7 +86,7 @@ std::string ConsultaLista(const shell::Sesion& s, bool impresion) {
                                  : "SELECT a.TipoNumero, a.Tipo, b.Nombre AS Nombre, a.Numero, SUM(a.DebeMN) AS DebeMN, ") +
            "SUM(a.HaberMN) AS HaberMN, SUM((a.DebeMN - a.HaberMN)) AS DiferenciaMN, "
            "SUM(a.DebeME) AS DebeME, SUM(a.HaberME) AS HaberME, SUM((a.DebeME - a.HaberME)) AS DiferenciaME FROM " +
-           q(s.ArchivoTrMes) + " a " + "INNER JOIN " + q(s.ArchivosEmpresa[tabla::Vo]) + " b ON a.Tipo = b.Codigo ";
+           citado(s.ArchivoTrMes) + " a " + "INNER JOIN " + citado(s.ArchivosEmpresa[tabla::Vo]) + " b ON a.Tipo = b.Codigo ";
 }
 
 ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, const std::string& tipo) {
@@ -102,8 +102,8 @@ ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, c
     // key's collation, the one the merge compares with, so that the index order is seen to be
     // the merge's order.
     ConsultaParametrizada c;
-    const std::string tr = q(s.ArchivoTrMes);
-    const std::string vo = q(s.ArchivosEmpresa[tabla::Vo]);
+    const std::string tr = citado(s.ArchivoTrMes);
+    const std::string vo = citado(s.ArchivosEmpresa[tabla::Vo]);
     std::string donde, dondeRepetidos;
     if (categoria >= 1 && categoria <= 5) {
         donde = "WHERE " + CondicionSql(categoria, "a.Tipo") + " ";
@@ -131,7 +131,7 @@ ConsultaParametrizada ConsultaCategoria(const shell::Sesion& s, int categoria, c
 }
 
 std::string ConsultaTipos(const shell::Sesion& s, int categoria) {
-    std::string sql = "Select Nombre, Codigo, Cuentas FROM " + q(s.ArchivosEmpresa[tabla::Vo]);
+    std::string sql = "Select Nombre, Codigo, Cuentas FROM " + citado(s.ArchivosEmpresa[tabla::Vo]);
     if (categoria >= 1 && categoria <= 5) sql += " WHERE " + CondicionSql(categoria, "Codigo");
     return sql + " ORDER BY Nombre";
 }
@@ -150,7 +150,7 @@ std::string CategoriaArbol(const std::string& codigo) {
 
 std::vector<RamaArbol> ArbolTipos(shell::Sesion& s) {
     std::vector<RamaArbol> ramas;
-    auto st = s.BaseEmpresa.prepare("SELECT Codigo, Nombre FROM " + q(s.ArchivosEmpresa[tabla::Vo]) + " ORDER BY Codigo");
+    auto st = s.BaseEmpresa.prepare("SELECT Codigo, Nombre FROM " + citado(s.ArchivosEmpresa[tabla::Vo]) + " ORDER BY Codigo");
     while (st.step()) {
         const std::string codigo = st.column(0).toText();
         const std::string cat = CategoriaArbol(codigo);
@@ -168,7 +168,7 @@ std::vector<RamaArbol> ArbolTipos(shell::Sesion& s) {
 
 Predefinidas CargarPredefinidas(shell::Sesion& s, const std::string& tipo) {
     Predefinidas p;
-    const std::string mvo = q(s.ArchivosEmpresa[tabla::MVo]);
+    const std::string mvo = citado(s.ArchivosEmpresa[tabla::MVo]);
     auto st = s.BaseEmpresa.prepare(
         "SELECT CodCuenta, Cuenta, CodAuxiliar, Auxiliar, CodGrupo, Grupo, Formula, Partida, Moneda, Titulo, "
         "CodDocumento, Documento, Referencia, Columna, Repetir, CodFlujo, Flujo, CodMedio, Medio, CodActivo, Activo, "
@@ -183,14 +183,14 @@ Predefinidas CargarPredefinidas(shell::Sesion& s, const std::string& tipo) {
     p.cantidad = static_cast<std::int32_t>(filas.size());
     p.lineas->LoadRows(std::move(filas));
     auto n = s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + mvo + " WHERE Codigo = ? AND Cuenta NOT IN (SELECT Cuenta FROM " +
-                                      q(s.ArchivosEmpresa[tabla::Pl]) + " WHERE Analisis <> 0)",
+                                      citado(s.ArchivosEmpresa[tabla::Pl]) + " WHERE Analisis <> 0)",
                                   {Value(tipo)});
     p.cuentasInvalidas = n ? n->toInt() : 0;
     return p;
 }
 
 std::string FechaGuardada(shell::Sesion& s, const std::string& clave, const std::string& defecto) {
-    auto v = s.BaseEmpresa.scalar("SELECT MAX(Fecha_Operacion) FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?",
+    auto v = s.BaseEmpresa.scalar("SELECT MAX(Fecha_Operacion) FROM " + citado(s.ArchivoTrMes) + " WHERE TipoNumero = ?",
                                   {Value(clave)});
     if (!v || v->isNull() || v->isEmpty()) return defecto;
     auto d = db::Date::parse(v->toText());
@@ -198,7 +198,7 @@ std::string FechaGuardada(shell::Sesion& s, const std::string& clave, const std:
 }
 
 std::string SubDiarioGuardado(shell::Sesion& s, const std::string& clave) {
-    auto v = s.BaseEmpresa.scalar("SELECT SubDiario FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ? ORDER BY Registro LIMIT 1",
+    auto v = s.BaseEmpresa.scalar("SELECT SubDiario FROM " + citado(s.ArchivoTrMes) + " WHERE TipoNumero = ? ORDER BY Registro LIMIT 1",
                                   {Value(clave)});
     return v && !v->isNull() ? v->toText() : std::string();
 }
@@ -232,13 +232,13 @@ void EliminarVouchers(shell::Sesion& s, plugins::UDSaldosCTB& saldos, const std:
         // The reversal leaves the rows a remaining line reaches, whatever their amounts, and no other.
         for (const auto& clave : claves) {
             reversa(clave, saldos);
-            s.BaseEmpresa.execute("DELETE FROM " + q(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
+            s.BaseEmpresa.execute("DELETE FROM " + citado(s.ArchivoTrMes) + " WHERE TipoNumero = ?", {Value(clave)});
         }
     });
 }
 
 void GrabarCabecera(shell::Sesion& s, const std::string& clave, const CambiosCabecera& c) {
-    const std::string tr = q(s.ArchivoTrMes);
+    const std::string tr = citado(s.ArchivoTrMes);
     EnTransaccion(s.BaseEmpresa, [&] {
         // The lock as it stands under the write lock (a supervisor may have locked the month since).
         asientos::ExigirMesAbierto(s.BaseEmpresa, s.AnoProceso, s.MesProceso);
@@ -268,7 +268,7 @@ void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std
         // The document rows the moved lines reach name their first and latest line by its order:
         // described again from the lines as they now stand.
         std::vector<std::string> claves;
-        auto& clave = s.BaseEmpresa.cached("SELECT TipoNumero FROM " + q(s.ArchivoTrMes) + " WHERE Registro = ?1");
+        auto& clave = s.BaseEmpresa.cached("SELECT TipoNumero FROM " + citado(s.ArchivoTrMes) + " WHERE Registro = ?1");
         for (const auto& [registro, orden] : registroOrden) {
             clave.bindAll({Value(registro)});
             if (clave.step() && !clave.isNull(0) &&
@@ -280,7 +280,7 @@ void GrabarOrden(shell::Sesion& s, const std::vector<std::pair<std::int32_t, std
         plugins::FilasRetiradas filas;
         asientos::NotarDocumentosVouchers(s.BaseEmpresa, s.ArchivoTrMes, claves, *saldos, filas);
         for (const auto& [registro, orden] : registroOrden)
-            s.BaseEmpresa.execute("UPDATE " + q(s.ArchivoTrMes) + " SET ORDEN = ? WHERE Registro = ?",
+            s.BaseEmpresa.execute("UPDATE " + citado(s.ArchivoTrMes) + " SET ORDEN = ? WHERE Registro = ?",
                                   {Value(orden), Value(registro)});
         asientos::RehacerFilasRetiradas(s.BaseEmpresa, *saldos, filas);
     });

@@ -23,10 +23,10 @@ namespace vorlan::assets {
 
 namespace {
 
-QString Q(const std::string& t) { return QString::fromStdString(t); }
-std::string S(const QString& t) { return t.toStdString(); }
+QString Txt(const std::string& t) { return QString::fromStdString(t); }
+std::string Std(const QString& t) { return t.toStdString(); }
 // "DD-MM-YYYY" as the date boxes show it.
-QString FechaCaja(const std::string& t) { return Q(t).replace(QLatin1Char('-'), QLatin1Char('/')); }
+QString FechaMostrada(const std::string& t) { return Txt(t).replace(QLatin1Char('-'), QLatin1Char('/')); }
 double Numero(const QLineEdit* w) { return masters::NumeroDe(w); }
 
 void Configurar(common::clsCombo& c, QComboBox* combo, QWidget* host, QLineEdit* codigo, db::Database& base,
@@ -87,7 +87,7 @@ void AuxiliardeActivoFijo::showEvent(QShowEvent* e) {
     if (reiniciado_) return;
     reiniciado_ = true;
     ClearForm();
-    ui.frmLeasing->setVisible(masters::Primeros(S(editor_.ui.cmbPlan->currentText()), 2) == "32");
+    ui.frmLeasing->setVisible(masters::Primeros(Std(editor_.ui.cmbPlan->currentText()), 2) == "32");
 }
 
 void AuxiliardeActivoFijo::closeEvent(QCloseEvent* e) {
@@ -97,22 +97,22 @@ void AuxiliardeActivoFijo::closeEvent(QCloseEvent* e) {
 }
 
 void AuxiliardeActivoFijo::ClearForm() {
-    ui.txtFAInicial->setText(FechaCaja(s_.FechaTrabajo));
-    ui.txtTipo->setText(Q(kTipoUnidad));
-    ui.cmbTipo->setEditText(tipos_.FindComboTrue(Q(kTipoUnidad), 1, 0));
+    ui.txtFAInicial->setText(FechaMostrada(s_.FechaTrabajo));
+    ui.txtTipo->setText(Txt(kTipoUnidad));
+    ui.cmbTipo->setEditText(tipos_.FindComboTrue(Txt(kTipoUnidad), 1, 0));
     ui.txtManejo->setText(QStringLiteral("000001"));
     ui.cmbUnidades->setEditText(unidades_.FindComboTrue(QStringLiteral("000001"), 1, 0));
     ui.txtNumero->setText(QStringLiteral("000"));
     ui.txtNumero->setEnabled(false);
     ui.txtCantidad->setText(QStringLiteral("1"));
     ui.txtDepreciacion->setText(QStringLiteral("10"));
-    ui.txtFecha_Leasing->setText(FechaCaja(s_.FechaTrabajo));
+    ui.txtFecha_Leasing->setText(FechaMostrada(s_.FechaTrabajo));
     ui.txtCuotas_Leasing->setText(QStringLiteral("0"));
     if (editor_.Anfitrion().trLastUserAction() != vouchers::ModoLineaNueva) return;
     try {
         const std::string codigo = common::SiguienteCodigo(s_.BaseEmpresa, tablaActivos(), "Codigo", kAnchoCodigo);
         editor_.sCodigoAuxiliarActivo = codigo;
-        ui.txtCodigo->setText(Q(codigo));
+        ui.txtCodigo->setText(Txt(codigo));
     } catch (const std::exception& e) {
         app::MostrarError(e);
     }
@@ -125,24 +125,24 @@ void AuxiliardeActivoFijo::tipoElegido() {
 bool AuxiliardeActivoFijo::ValidateField(QWidget* ctrl) {
     masters::Falla f;
     if (ctrl == ui.txtTipo) {
-        const std::string tipo = masters::RellenarIzquierda(masters::Recortar(S(ui.txtTipo->text())), kAnchoTipo);
-        ui.txtTipo->setText(Q(tipo));
+        const std::string tipo = masters::RellenarIzquierda(masters::Recortar(Std(ui.txtTipo->text())), kAnchoTipo);
+        ui.txtTipo->setText(Txt(tipo));
         ui.txtNumero->setEnabled(tipo != kTipoUnidad);
         // Only the listed types are stored: a code the list does not hold is refused.
         if (!TipoListado(s_.BaseEmpresa, s_.ArchivosEmpresa[shell::tabla::Gr], tipo))
             f = masters::Falla::estandar(3);
         else if (tipo == kTipoUnidad) {
             ui.txtNumero->setText(QStringLiteral("000"));
-            if (ActivoDuplicado(s_.BaseEmpresa, tablaActivos(), S(ui.txtCodigo->text()), tipo, "000"))
+            if (ActivoDuplicado(s_.BaseEmpresa, tablaActivos(), Std(ui.txtCodigo->text()), tipo, "000"))
                 f = masters::Falla::estandar(9);
         }
     } else if (ctrl == ui.txtNombre || ctrl == ui.txtManejo) {
         if (masters::Recortar(masters::TextoDe(ctrl)).empty()) f = masters::Falla::estandar(1);
     } else if (ctrl == ui.txtCategoria) {
-        if (masters::Recortar(S(ui.txtCategoria->text())).empty())
+        if (masters::Recortar(Std(ui.txtCategoria->text())).empty())
             f = masters::Falla::estandar(1);
         else
-            ui.txtCategoria->setText(Q(common::clsCombo::CodigoCombo(ui.cmbCategorias)));
+            ui.txtCategoria->setText(Txt(common::clsCombo::CodigoCombo(ui.cmbCategorias)));
     }
     if (f.ok()) return true;
     masters::Mostrar(f);
@@ -171,27 +171,27 @@ bool AuxiliardeActivoFijo::ActualizacionDatos() {
             return false;
         }
     ActivoDeLinea a;
-    a.Tipo = S(ui.txtTipo->text());
-    a.Numero = S(ui.txtNumero->text());
-    a.Nombre = S(ui.txtNombre->text());
-    a.Categoria = S(ui.txtCategoria->text());
-    a.Marca = S(ui.txtMarca->text());
-    a.Modelo = S(ui.txtModelo->text());
-    a.Serie = S(ui.txtSerie->text());
-    a.Implementos = S(ui.txtImplementos->text());
-    a.Unidad = S(ui.txtManejo->text());
+    a.Tipo = Std(ui.txtTipo->text());
+    a.Numero = Std(ui.txtNumero->text());
+    a.Nombre = Std(ui.txtNombre->text());
+    a.Categoria = Std(ui.txtCategoria->text());
+    a.Marca = Std(ui.txtMarca->text());
+    a.Modelo = Std(ui.txtModelo->text());
+    a.Serie = Std(ui.txtSerie->text());
+    a.Implementos = Std(ui.txtImplementos->text());
+    a.Unidad = Std(ui.txtManejo->text());
     a.Cantidad = Numero(ui.txtCantidad);
     a.Depreciacion = Numero(ui.txtDepreciacion);
     a.Revaluacion = Numero(ui.txtRevaluacion);
-    a.Inicio = masters::FechaDeTexto(S(ui.txtFAInicial->text()));
-    a.Contrato = S(ui.txtContrato_Leasing->text());
-    a.FechaLeasing = masters::FechaDeTexto(S(ui.txtFecha_Leasing->text()));
+    a.Inicio = masters::FechaDeTexto(Std(ui.txtFAInicial->text()));
+    a.Contrato = Std(ui.txtContrato_Leasing->text());
+    a.FechaLeasing = masters::FechaDeTexto(Std(ui.txtFecha_Leasing->text()));
     a.Cuotas = static_cast<std::int32_t>(Numero(ui.txtCuotas_Leasing));
     a.TipoVoucher = editor_.Anfitrion().txtTipo();
     a.NroVoucher = editor_.Anfitrion().txtNumero();
     a.MesVoucher = static_cast<std::int32_t>(common::ValorEntero(s_.MesProceso));
     a.AnoVoucher = s_.AnoProceso;
-    a.Auxiliar = S(editor_.ui.txtAuxiliar->text());
+    a.Auxiliar = Std(editor_.ui.txtAuxiliar->text());
     a.Usuario = s_.UsuarioActual;
     std::string codigo;
     try {
@@ -205,8 +205,8 @@ bool AuxiliardeActivoFijo::ActualizacionDatos() {
     editor_.sCodigoAuxiliarActivo = codigo;
     editor_.sTipoAuxiliarActivo = a.Tipo;
     editor_.sNumeroAuxiliarActivo = a.Numero;
-    editor_.Label2[2]->setText(Q(masters::Recortar(a.Nombre)));
-    ui.txtCodigo->setText(Q(codigo));
+    editor_.Label2[2]->setText(Txt(masters::Recortar(a.Nombre)));
+    ui.txtCodigo->setText(Txt(codigo));
     return true;
 }
 
@@ -239,11 +239,11 @@ void AuxiliardeActivoFijo::cmdAgregar(bool categoria) {
     QLineEdit* caja = categoria ? ui.txtCategoria : ui.txtManejo;
     common::clsCombo& binder = categoria ? categorias_ : unidades_;
     const std::string codigo = agregarCodigo(categoria ? "una Nueva Categoria" : "una Nueva Unidad de Medida",
-                                             categoria ? "01" : "UN", S(lista->currentText()));
+                                             categoria ? "01" : "UN", Std(lista->currentText()));
     if (codigo.empty()) return;
     binder.Refrescar();
-    caja->setText(Q(codigo));
-    lista->setEditText(binder.FindComboTrue(Q(codigo), 1, 0));
+    caja->setText(Txt(codigo));
+    lista->setEditText(binder.FindComboTrue(Txt(codigo), 1, 0));
     lista->setFocus();
 }
 

@@ -48,7 +48,7 @@ namespace {
 const QString kMimeArrastre = QStringLiteral("application/x-vorlan-origen");
 
 std::string txt(const QLineEdit* e) { return e->text().toStdString(); }
-std::string recortar(const std::string& t) { return db::text::trim(t); }
+std::string sinBlancos(const std::string& t) { return db::text::trim(t); }
 
 QTableWidgetItem* celdaFija(const QString& texto) {
     auto* i = new QTableWidgetItem(texto);
@@ -342,7 +342,7 @@ bool EstadosFinancieros::ValidateField(QWidget* ctrl) {
     masters::Falla f;
     try {
         if (ctrl == ui.txtCodigo) {
-            const std::string c = recortar(txt(ui.txtCodigo));
+            const std::string c = sinBlancos(txt(ui.txtCodigo));
             if (c.empty())
                 f = masters::Falla::estandar(1);
             else {
@@ -351,10 +351,10 @@ bool EstadosFinancieros::ValidateField(QWidget* ctrl) {
                 if (CurrentOption == 0 && ExisteLinea(base(), estado_, relleno)) f = masters::Falla::estandar(9);
             }
         } else if (ctrl == ui.txtNombre) {
-            if (recortar(txt(ui.txtNombre)).empty()) f = masters::Falla::estandar(1);
+            if (sinBlancos(txt(ui.txtNombre)).empty()) f = masters::Falla::estandar(1);
         } else if (ctrl == ui.txtFormula) {
-            if (recortar(txt(ui.txtRubro)).empty()) return true;
-            if (recortar(txt(ui.txtFormula)).empty()) {
+            if (sinBlancos(txt(ui.txtRubro)).empty()) return true;
+            if (sinBlancos(txt(ui.txtFormula)).empty()) {
                 app::MsgError("Campo de formula está vacio.");
                 return true;
             }
@@ -476,7 +476,7 @@ bool EstadosFinancieros::GrabarCuentasVariable() {
     if (!sCodigo_Variable.empty() && !statements::GrabarCuentasVariable(base(), trabajo, tablaCuentas_, sCodigo_Variable))
         return false;
     const int f = ui.TDBGrid1->currentRow();
-    const std::string codigo = f >= 0 && ui.TDBGrid1->item(f, 2) ? recortar(ui.TDBGrid1->item(f, 2)->text().toStdString()) : "";
+    const std::string codigo = f >= 0 && ui.TDBGrid1->item(f, 2) ? sinBlancos(ui.TDBGrid1->item(f, 2)->text().toStdString()) : "";
     sCodigo_Variable = codigo.empty() ? SiguienteCodigoVariable(base()) : codigo;
     // Accounts are attached only to a stored variable.
     ui.TDBGrid3->setEnabled(!codigo.empty());
@@ -586,7 +586,7 @@ void EstadosFinancieros::buscarEnPlan(const QString& tecla) {
 void EstadosFinancieros::cmdAdd1_Click() {
     if (tablaCuentas_.empty() || sCodigo_Variable.empty()) return;
     const std::string cuenta = cuentaPlanActual();
-    if (recortar(cuenta).empty()) return;
+    if (sinBlancos(cuenta).empty()) return;
     int mayor = 0;
     for (const auto& c : CuentasMostradas()) mayor = std::max(mayor, c.orden);
     // The running counter, and never before an account already in the list.
@@ -613,7 +613,7 @@ void EstadosFinancieros::cmdDel1_Click() {
 
 void EstadosFinancieros::EliminarLinea() {
     const int f = ui.TDBGrid1->currentRow();
-    if (f < 0 || !ui.TDBGrid1->item(f, 1) || recortar(ui.TDBGrid1->item(f, 1)->text().toStdString()).empty()) return;
+    if (f < 0 || !ui.TDBGrid1->item(f, 1) || sinBlancos(ui.TDBGrid1->item(f, 1)->text().toStdString()).empty()) return;
     const std::int64_t id = ui.TDBGrid1->item(f, 0)->text().toLongLong();
     const std::string codigo = ui.TDBGrid1->item(f, 2)->text().toStdString();
     if (id == 0) {
@@ -679,7 +679,7 @@ void EstadosFinancieros::SoltarEnPatrimonio(const QString& origen, int columna) 
 void EstadosFinancieros::SoltarEnCuentas(const QString&) {
     if (tablaCuentas_.empty() || sCodigo_Variable.empty()) return;
     const std::string cuenta = cuentaPlanActual();
-    if (recortar(cuenta).empty()) return;
+    if (sinBlancos(cuenta).empty()) return;
     const int actual = ui.TDBGrid2->currentRow();
     if (ui.TDBGrid3->currentColumn() == 0 && ui.TDBGrid2->rowCount() > 0 && actual >= 0) {
         // The account cell dragged: the current account is replaced.

@@ -15,15 +15,13 @@
 #include "db/error.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
 namespace {
 
 namespace tx = db::text;
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-std::string Trim(const QString& s) { return tx::trim(S(s)); }
 
 std::string Tabla(shell::Sesion& s, int indice) { return s.ArchivosEmpresa[static_cast<std::size_t>(indice)]; }
 

@@ -20,6 +20,7 @@
 #include "listgrid/Aperturas.h"
 #include "masters/Reglas.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -31,10 +32,6 @@ using common::clsCadenas;
 constexpr int kLargoNombre = 50;
 constexpr int kLargoDireccion = 100;
 constexpr const char* kDiferenciaDeCambio = "Asiento por Diferencia de Cambio";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-std::string Trim(const QString& s) { return tx::trim(S(s)); }
 
 // Shows a failure of a lookup; the dialog stays open and usable.
 void MostrarFalla(const std::exception& e) {

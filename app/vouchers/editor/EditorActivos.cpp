@@ -15,6 +15,7 @@
 #include "db/text.h"
 #include "listgrid/Aperturas.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -23,9 +24,6 @@ namespace {
 namespace tx = db::text;
 
 constexpr const char* kAliasEmpresa = "empresa_activos";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Hands the events of some controls of the editor to one of its members.
 class FiltroEditor : public QObject {

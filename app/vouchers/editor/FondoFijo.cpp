@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -23,8 +24,6 @@ int Periodo(const std::string& mes) {
     if (usado != mes.size() || n < 1 || n > 14) throw std::invalid_argument("Periodo de proceso no válido: " + mes);
     return n;
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

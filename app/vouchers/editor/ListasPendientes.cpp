@@ -14,17 +14,13 @@
 #include "db/text.h"
 #include "pendientes/VentanaPendientes.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
 namespace {
 
 namespace tx = db::text;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-constexpr const char* kMascaraFecha = "__/__/____";
 
 // What the pickers read and write of the editor (their fFormato) and of the voucher window
 // (their fFormatoMain, reached through the editor's host).

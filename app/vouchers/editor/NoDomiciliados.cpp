@@ -18,6 +18,7 @@
 #include "db/text.h"
 #include "listgrid/Aperturas.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -25,9 +26,6 @@ namespace {
 
 using common::clsCadenas;
 namespace tx = db::text;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The coded fields in the order the header row keeps them, with their code-table prefix.
 constexpr std::array<const char*, 5> kPrefijos{"VN", "CD", "EX", "TR", "MD"};

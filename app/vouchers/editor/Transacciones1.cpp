@@ -45,6 +45,7 @@
 #include "masters/Cambios.h"
 #include "masters/TiposCambio.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -53,21 +54,10 @@ namespace {
 using common::clsCadenas;
 namespace tx = db::text;
 
-constexpr const char* kMascaraFecha = "__/__/____";
 constexpr const char* kFechaNunca = "29/10/1998";
 constexpr const char* kPropiedadLargo = "largoFormato";
 // Decimals a number box keeps (2 when not set).
 constexpr const char* kPropiedadDecimales = "decimalesNumero";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-std::string Trim(const QString& s) { return tx::trim(S(s)); }
-bool Empieza(const std::string& s, std::initializer_list<const char*> prefijos) {
-    for (const char* p : prefijos)
-        if (s.rfind(p, 0) == 0) return true;
-    return false;
-}
-std::string Primero(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
 
 // The pattern of LIKE for the codes that begin with a text.
 std::string PatronPrefijo(const std::string& prefijo) {
@@ -77,11 +67,6 @@ std::string PatronPrefijo(const std::string& prefijo) {
         p += c;
     }
     return p + "%";
-}
-
-std::optional<db::Date> FechaDeTexto(const std::string& texto) {
-    if (!clsCadenas::EsFecha(texto)) return std::nullopt;
-    return db::Date::parse(tx::trim(texto));
 }
 
 // Gives a combo the rows of an in-memory list, every column shown in its drop-down.

@@ -19,6 +19,7 @@
 #include "db/rango_fechas.h"
 #include "db/text.h"
 #include "session/Sesion.h"
+#include "TextoEditor.h"
 
 namespace vorlan::vouchers {
 
@@ -27,25 +28,10 @@ namespace {
 using common::clsCadenas;
 namespace tx = db::text;
 
-constexpr const char* kMascaraFecha = "__/__/____";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-std::string Trim(const QString& s) { return tx::trim(S(s)); }
-std::string Primero(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
-bool Empieza(const std::string& s, std::initializer_list<const char*> prefijos) {
-    for (const char* p : prefijos)
-        if (s.rfind(p, 0) == 0) return true;
-    return false;
-}
 bool En(const std::string& c, std::initializer_list<const char*> lista) {
     for (const char* x : lista)
         if (c == x) return true;
     return false;
-}
-std::optional<db::Date> FechaDeTexto(const std::string& texto) {
-    if (!clsCadenas::EsFecha(texto)) return std::nullopt;
-    return db::Date::parse(tx::trim(texto));
 }
 
 // The opening steps of a required field: in the global edit an empty field is left as it is, a

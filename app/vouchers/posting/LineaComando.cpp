@@ -40,7 +40,7 @@ namespace {
 using db::Value;
 namespace text = db::text;
 
-std::string S(const QString& s) { return s.toStdString(); }
+std::string Std(const QString& s) { return s.toStdString(); }
 
 // The lines grid of the window as posting keeps it in step.
 class GrillaVentana : public GrillaLineas {
@@ -158,17 +158,17 @@ void tomarVentana(Transacciones& w, LineasVentana& l, int index) {
     auto& h = l.anfitrion;
     p.cabecera.Tipo = w.TipoTexto();
     p.cabecera.Numero = w.NumeroTexto();
-    const auto fecha = db::Date::parse(S(w.txtFecha()->text()));
+    const auto fecha = db::Date::parse(Std(w.txtFecha()->text()));
     p.cabecera.Fecha = fecha ? *fecha : db::Date::empty();
     p.cabecera.SubDiario.clear();
-    const std::string nombreSub = S(w.cmbSubDiario()->currentText());
+    const std::string nombreSub = Std(w.cmbSubDiario()->currentText());
     if (!text::trim(nombreSub).empty()) {
         auto v = s.BaseEmpresa.scalar("SELECT Codigo FROM " + db::quoteName(s.ArchivosEmpresa[13]) +
                                           " WHERE Prefijo = 'SB' AND Nombre = ?",
                                       {Value(nombreSub)});
         if (v && !v->isNull()) p.cabecera.SubDiario = v->toText();
     }
-    h.fechaTexto = S(w.txtFecha()->text());
+    h.fechaTexto = Std(w.txtFecha()->text());
     h.tipo = leerTipo(s, p.cabecera.Tipo);
     h.modo = index;
     h.tablaPendientes = w.cfFile10;
@@ -332,7 +332,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                 if (ed.mnReferencia)
                     ed.ui.cmbReferencia->setEditText(
                         ed.mnReferencia->FindComboTrue(ed.ui.txtCodigoReferencia->text(), 1, 0));
-                const auto fecha = p.FechaDocumentoSaldos(txt(ref, col::Cuenta), S(ed.ui.txtAuxiliar->text()), d[0],
+                const auto fecha = p.FechaDocumentoSaldos(txt(ref, col::Cuenta), Std(ed.ui.txtAuxiliar->text()), d[0],
                                                           d[1], d[2]);
                 if (fecha) Transacciones1::PonerFechaReferencia(ed.ui.txtFReferencia, fecha->display());
                 else ed.ui.txtFReferencia->clear();
@@ -369,7 +369,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                     ContextoFormula c;
                     c.montos = montos;
                     c.sumas = p.SumasdelVoucher;
-                    c.monedaEditor = S(ed.ui.txtMoneda->text());
+                    c.monedaEditor = Std(ed.ui.txtMoneda->text());
                     const auto fecha = db::Date::parse(Transacciones1::TextoFecha(ed.ui.txtFDocumento));
                     if (fecha) {
                         auto st = s.BaseEmpresa.prepare("SELECT Compra, Venta FROM " +
@@ -409,7 +409,7 @@ bool recorrer(Transacciones& w, LineasVentana& l, std::optional<Cabecera>& propi
                                          {col::CodGrupo, ed.swAgrupacion == 1, b.mGrupo, 2, true, false},
                                          {col::CodFlujo, ed.swFlujo == 1, b.mFlujo, 3, true, false},
                                          {col::CodActivo, ed.swActivo == 1, b.mActivo, 4, true, false},
-                                         {col::CodDocumento, true, S(ed.ui.txtDocumento->text()), 5, true, true},
+                                         {col::CodDocumento, true, Std(ed.ui.txtDocumento->text()), 5, true, true},
                                          {col::CodMedio, ed.swCaja == 1, b.mMedio, 6, true, false}};
                         for (const auto& a : atributos) {
                             const auto kind = num(k, a.columna);
@@ -565,7 +565,7 @@ void cmdEditCuentas(Transacciones& w, int index) {
     // A header date that is no day of the calendar (31/02) is refused as it was typed: the line
     // would otherwise be written without an operation date.
     if (index != 2) {
-        const std::string fecha = text::trim(S(w.txtFecha()->text()));
+        const std::string fecha = text::trim(Std(w.txtFecha()->text()));
         if (!fecha.empty() && !db::Date::parse(fecha)) {
             app::MsgError(MensajeFechaFueraDelPeriodo(fecha, s.MesProceso, s.AnoProceso));
             fin(w, l);

@@ -36,7 +36,7 @@ constexpr std::int32_t kTablaLineas = 5;
 constexpr const char* kLineaNoEncontrada =
     "La Base de Datos esta siendo actualizada por otro(s) usuario(s).\nEl registro seleccionado ya no se encuentra.";   // refresh-flag kind of the journal lines
 
-bool empieza(std::string_view s, std::string_view prefijo) { return s.substr(0, prefijo.size()) == prefijo; }
+bool conPrefijo(std::string_view s, std::string_view prefijo) { return s.substr(0, prefijo.size()) == prefijo; }
 
 std::string blancos(std::size_t n) { return std::string(n, ' '); }
 
@@ -246,7 +246,7 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
                           MensajeFechaFueraDelPeriodo(cabecera.Fecha.display(), s_.MesProceso, s_.AnoProceso));
     camposTransaccion(l, e, tipo, numero, e.Cuenta, e.Auxiliar, centro, abreviatura(e.TipoDocumento), e.Debe, e.Haber,
                       e.Grupo, s_.MesProceso);
-    if (empieza(cabecera.Tipo, "6") || empieza(cabecera.Tipo, "7")) {
+    if (conPrefijo(cabecera.Tipo, "6") || conPrefijo(cabecera.Tipo, "7")) {
         l.Columna.clear();
         for (std::size_t i = 0; i < e.Posicion.size(); ++i)
             if (e.Posicion[i]) {
@@ -295,7 +295,7 @@ std::int32_t Posteo::GrabarLinea(int modo, EntradaLinea& e, std::int32_t registr
     l.Contrato = text::trim(e.Contrato);
     l.Fecha_Operacion = agregar && cabecera.Fecha.isEmptyDate() ? e.FechaDocumento : cabecera.Fecha;
     l.Clasificacion = text::trim(e.Clasificacion);
-    if (empieza(l.Cuenta, "102") && l.Haber > Currency())
+    if (conPrefijo(l.Cuenta, "102") && l.Haber > Currency())
         l.FF = e.FF == "(Ninguno)" ? std::string() : e.FF;
 
     // A rewritten line keeps its order.
@@ -479,8 +479,8 @@ std::int32_t Posteo::PosicionRegistros(std::int32_t registro) {
 }
 
 void Posteo::ActualizarDetraccion(const LineaDiario& l) {
-    const bool cuenta = empieza(l.Cuenta, "42") || empieza(l.Cuenta, "43") || empieza(l.Cuenta, "44") ||
-                        empieza(l.Cuenta, "46");
+    const bool cuenta = conPrefijo(l.Cuenta, "42") || conPrefijo(l.Cuenta, "43") || conPrefijo(l.Cuenta, "44") ||
+                        conPrefijo(l.Cuenta, "46");
     const auto tipo = common::ValorEntero(l.Tipo);
     if (!cuenta || tipo < 10 || tipo > 40) return;
     const plugins::ClaveSaldos clave(s_.NivelesCuenta.LongitudCuenta);

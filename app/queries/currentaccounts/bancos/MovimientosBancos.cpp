@@ -30,7 +30,7 @@ namespace {
 
 using common::clsCadenas;
 
-std::string texto(const QString& q) { return q.toStdString(); }
+std::string Std(const QString& q) { return q.toStdString(); }
 
 } // namespace
 
@@ -129,14 +129,14 @@ void MovimientosBancos::cargarCuentas() {
 
 RangosMovimiento MovimientosBancos::rangos() const {
     RangosMovimiento r;
-    r.cuentaInicial = texto(ui->cmbPlan1->currentText());
-    r.cuentaFinal = texto(ui->cmbPlan2->currentText());
-    if (auto f = db::Date::parse(db::text::trim(texto(ui->txtFechaInicial->text())))) r.fechaInicial = *f;
-    if (auto f = db::Date::parse(db::text::trim(texto(ui->txtFechaFinal->text())))) r.fechaFinal = *f;
-    r.auxiliarInicial = texto(ui->txtAuxiliarInicial->text());
-    r.auxiliarFinal = texto(ui->txtAuxiliarFinal->text());
-    r.documentoInicial = texto(ui->txtDocumentoInicial->text());
-    r.documentoFinal = texto(ui->txtDocumentoFinal->text());
+    r.cuentaInicial = Std(ui->cmbPlan1->currentText());
+    r.cuentaFinal = Std(ui->cmbPlan2->currentText());
+    if (auto f = db::Date::parse(db::text::trim(Std(ui->txtFechaInicial->text())))) r.fechaInicial = *f;
+    if (auto f = db::Date::parse(db::text::trim(Std(ui->txtFechaFinal->text())))) r.fechaFinal = *f;
+    r.auxiliarInicial = Std(ui->txtAuxiliarInicial->text());
+    r.auxiliarFinal = Std(ui->txtAuxiliarFinal->text());
+    r.documentoInicial = Std(ui->txtDocumentoInicial->text());
+    r.documentoFinal = Std(ui->txtDocumentoFinal->text());
     r.porVencer = ui->chkPorVencer->isChecked();
     return r;
 }
