@@ -186,9 +186,11 @@ void RecuperacionSaldos::EliminarCeros() {
     // to a third of the account rows and one more (no more of those can be empty); below that, the
     // empty rows.
     constexpr std::int64_t kFilasPorLinea = 3;
-    std::int64_t filasCuentas = 0;
-    for (const auto& t : tablas)
-        if (const auto n = db.scalar("SELECT COUNT(*) FROM " + q(tabla(t[0])))) filasCuentas += n->toInt();
+    // The rows of each account table (national, foreign), counted once.
+    std::int64_t filasTabla[2] = {0, 0};
+    for (int m = 0; m < 2; ++m)
+        if (const auto n = db.scalar("SELECT COUNT(*) FROM " + q(tabla(tablas[m][0])))) filasTabla[m] = n->toInt();
+    const std::int64_t filasCuentas = filasTabla[0] + filasTabla[1];
     const std::int64_t lineasTope = filasCuentas / kFilasPorLinea + 1;
     std::int64_t otrasLineas = 0;
     for (int k = 1; k <= 14 && otrasLineas < lineasTope; ++k) {
@@ -209,13 +211,11 @@ void RecuperacionSaldos::EliminarCeros() {
     // The account rows that hold something, by rowid, each table's by one statement: the empty
     // rows are those left.
     std::int64_t cuentasVacias = 0;
-    std::int64_t filasTabla[2] = {0, 0};
     for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER)");
     vaciarCuentasLlenas(db);
     if (otrasLineas < lineasTope)
         for (int m = 0; m < 2; ++m) {
             const std::string t = tabla(tablas[m][0]);
-            filasTabla[m] = db.scalar("SELECT COUNT(*) FROM " + q(t))->toInt();
             db.execute(std::string("INSERT INTO ") + kCuentasLlenas[m] + " SELECT rowid FROM main." + q(t) +
                        " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
             cuentasVacias += filasTabla[m] - db.scalar(std::string("SELECT COUNT(*) FROM ") + kCuentasLlenas[m])->toInt();
