@@ -211,7 +211,7 @@ void RecuperacionSaldos::EliminarCeros() {
     // The account rows that hold something, by rowid, each table's by one statement: the empty
     // rows are those left.
     std::int64_t cuentasVacias = 0;
-    for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER)");
+    for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");
     vaciarCuentasLlenas(db);
     if (otrasLineas < lineasTope)
         for (int m = 0; m < 2; ++m) {
@@ -279,28 +279,24 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const
     auto tx = db.transaction();
     // The keys of the account rows that the lines of the other periods reach, by currency.
     const auto alcanzadas = asientos::CuentasAlcanzadas(db, motor_, propia);
-    // The empty rows of each table that a line reaches (their keys compared as the text collation
-    // compares them, as the table's key does) join the rows that hold something (kCuentasLlenas).
+    // The rows of each table that a line reaches, found by their keys on the table's key (compared
+    // as the text collation compares them), join the rows that hold something (kCuentasLlenas).
     // When the rows that go are as many as those that stay or more, the table is emptied at once
     // (its pages given back whole, no row nor key entry visited) and the rows that stay written
     // back, in their order and with their rowids: what a row costs is then that of the rows that
     // stay. Fewer are deleted by one statement against the rows that stay.
-    const std::string claves = "temp.vorlan_claves_alcanzadas";
-    db.execute("CREATE TABLE IF NOT EXISTS " + claves + " (Busqueda TEXT COLLATE JET PRIMARY KEY)");
     for (int m = 0; m < 2; ++m) {
         const std::string t = tabla(m == 0 ? tabla::Sa : tabla::Ex);
         const std::string llenas = kCuentasLlenas[m];
-        db.execute("DELETE FROM " + claves);
         {
-            auto& agregar = db.cached("INSERT OR IGNORE INTO " + claves + " (Busqueda) VALUES (?1)");
+            auto& agregar =
+                db.cached("INSERT OR IGNORE INTO " + llenas + " SELECT rowid FROM main." + q(t) + " WHERE Busqueda = ?1");
             for (const std::string& k : alcanzadas[static_cast<std::size_t>(m)]) {
                 agregar.bindAll({Value(k)});
                 agregar.run();
                 agregar.reset();
             }
         }
-        db.execute("INSERT INTO " + llenas + " SELECT rowid FROM main." + q(t) + " WHERE Busqueda COLLATE JET IN (SELECT Busqueda FROM " +
-                   claves + ") AND (" + asientos::CondicionSinSaldo(db, t) + ")");
         const std::int64_t siguen = db.scalar("SELECT COUNT(*) FROM " + llenas)->toInt();
         const std::int64_t van = filas[m] - siguen;
         if (van >= siguen && van > 0) {
@@ -329,7 +325,6 @@ void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const
             db.execute("DELETE FROM main." + q(t) + " WHERE rowid NOT IN (SELECT fila FROM " + llenas + ")");
         }
     }
-    db.execute("DELETE FROM " + claves);
     tx.commit();
 }
 

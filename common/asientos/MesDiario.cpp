@@ -214,6 +214,19 @@ std::vector<std::string> PrepararLineas(std::vector<LineaMes>& lineas, const Con
 
 namespace {
 
+// A line's rate, in column i: NULL reads as 0; a text that is no number is refused, naming the
+// line (its Registro, voucher and account read before it).
+double tipoDeCambio(const db::Statement& st, int i, const std::string& tr, const LineaMes& l) {
+    try {
+        return st.isNull(i) ? 0.0 : st.column(i).toDouble();
+    } catch (const std::invalid_argument&) {
+        throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " + l.Tipo +
+                                        l.Numero + ", cuenta " + text::trim(l.Cuenta) +
+                                        ") tiene un tipo de cambio que no es un número: '" + st.column(i).toText() +
+                                        "'.");
+    }
+}
+
 // Reads the current row of a statement over ColumnasMes into `l` (whose strings keep their room).
 void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
     // The engine reads NULL as 0 in both.
@@ -232,15 +245,7 @@ void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
     thread_local UltimaFecha documento, vencimiento;
     fechaDe(st, i++, documento, l.Fecha_Documento);
     fechaDe(st, i++, vencimiento, l.Vencimiento);
-    try {
-        l.Tipo_de_Cambio = st.isNull(i) ? 0.0 : st.column(i).toDouble();
-    } catch (const std::invalid_argument&) {
-        throw DbError(jet::General, "La línea " + std::to_string(l.Registro) + " de " + tr + " (voucher " + l.Tipo +
-                                        l.Numero + ", cuenta " + text::trim(l.Cuenta) +
-                                        ") tiene un tipo de cambio que no es un número: '" + st.column(i).toText() +
-                                        "'.");
-    }
-    ++i;
+    l.Tipo_de_Cambio = tipoDeCambio(st, i++, tr, l);
     l.Cantidad = real(i++);
     for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME, &l.Valor})
         *c = st.columnCurrency(i++);
@@ -248,6 +253,21 @@ void leerFila(const db::Statement& st, const std::string& tr, LineaMes& l) {
     l.Chain = entero(i++);
     l.ORDEN = entero(i++);
     l.ORDENId = entero(i++);
+}
+
+// The columns the account rows of a line's postings come from, read as leerFila reads them.
+constexpr const char* ColumnasImportes =
+    "Registro, Tipo, Numero, Cuenta, Auxiliar, Centro_de_Costo, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, DebeME,"
+    " HaberMN, HaberME, Chain";
+
+void leerImportes(const db::Statement& st, const std::string& tr, LineaMes& l) {
+    int i = 0;
+    l.Registro = st.columnInt(i++);
+    for (std::string* t : {&l.Tipo, &l.Numero, &l.Cuenta, &l.Auxiliar, &l.Centro_de_Costo, &l.Moneda})
+        t->assign(st.columnView(i++));   // NULL reads as empty
+    l.Tipo_de_Cambio = tipoDeCambio(st, i++, tr, l);
+    for (Currency* c : {&l.Debe, &l.Haber, &l.DebeMN, &l.DebeME, &l.HaberMN, &l.HaberME}) *c = st.columnCurrency(i++);
+    l.Chain = st.columnInt(i++);
 }
 
 } // namespace
@@ -350,30 +370,57 @@ std::string CabezasMes::companera(const LineaMes& l) const {
     return CompaneraCadena(l.Chain, cuenta->second, centros.at(l.Chain));
 }
 
-std::int64_t RecorrerMes(Database& db, const std::string& tr,
-                         const std::function<void(LineaMes&, const CabezasMes&)>& cada,
-                         const ContextoPreparacion* preparacion) {
-    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+namespace {
+
+// The chain heads of the month table `tr`, a name already checked.
+CabezasMes leerCabezas(Database& db, const std::string& tr, const ContextoPreparacion* preparacion) {
     CabezasMes cabezas;
-    {
-        auto st = db.prepare("SELECT Registro, Cuenta, Centro_de_Costo FROM " + q(tr) + " WHERE Registro IN"
-                             " (SELECT Chain FROM " + q(tr) + " WHERE Chain <> 0)");
-        while (st.step()) {
-            std::string cuenta = textoDe(st, 1), centro = textoDe(st, 2);
-            if (preparacion && preparacion->quitaCentro(cuenta, centro)) centro.clear();
-            cabezas.cuentas.emplace(st.columnInt(0), std::move(cuenta));
-            cabezas.centros.emplace(st.columnInt(0), std::move(centro));
-        }
+    auto st = db.prepare("SELECT Registro, Cuenta, Centro_de_Costo FROM " + q(tr) + " WHERE Registro IN"
+                         " (SELECT Chain FROM " + q(tr) + " WHERE Chain <> 0)");
+    while (st.step()) {
+        std::string cuenta = textoDe(st, 1), centro = textoDe(st, 2);
+        if (preparacion && preparacion->quitaCentro(cuenta, centro)) centro.clear();
+        cabezas.cuentas.emplace(st.columnInt(0), std::move(cuenta));
+        cabezas.centros.emplace(st.columnInt(0), std::move(centro));
     }
-    auto st = db.prepare(std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + " ORDER BY TipoNumero, ORDEN, Registro");
+    return cabezas;
+}
+
+} // namespace
+
+namespace {
+
+// Hands `cada` every row of the statement `sql` over the month table `tr`, read by `leer` into
+// the same LineaMes, with the month's chain heads.
+std::int64_t recorrer(Database& db, const std::string& tr, const std::string& sql, const CabezasMes& cabezas,
+                      void (*leer)(const db::Statement&, const std::string&, LineaMes&),
+                      const std::function<void(LineaMes&, const CabezasMes&)>& cada) {
+    auto st = db.prepare(sql);
     LineaMes l;
     std::int64_t n = 0;
     while (st.step()) {
-        leerFila(st, tr, l);
+        leer(st, tr, l);
         cada(l, cabezas);
         ++n;
     }
     return n;
+}
+
+} // namespace
+
+std::int64_t RecorrerImportesMes(Database& db, const std::string& tr,
+                                 const std::function<void(LineaMes&, const CabezasMes&)>& cada) {
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    return recorrer(db, tr, std::string("SELECT ") + ColumnasImportes + " FROM " + q(tr), leerCabezas(db, tr, nullptr),
+                    leerImportes, cada);
+}
+
+std::int64_t RecorrerMes(Database& db, const std::string& tr,
+                         const std::function<void(LineaMes&, const CabezasMes&)>& cada,
+                         const ContextoPreparacion* preparacion) {
+    if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
+    return recorrer(db, tr, std::string("SELECT ") + ColumnasMes + " FROM " + q(tr) + " ORDER BY TipoNumero, ORDEN, Registro",
+                    leerCabezas(db, tr, preparacion), leerFila, cada);
 }
 
 ContextoPreparacion LeerContextoPreparacion(Database& db, const std::string& tablaPlan, const std::string& tablaCambios,

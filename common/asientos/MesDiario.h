@@ -127,6 +127,13 @@ std::int64_t RecorrerMes(db::Database& db, const std::string& tr,
                          const std::function<void(LineaMes&, const CabezasMes&)>& cada,
                          const ContextoPreparacion* preparacion = nullptr);
 
+// The same walk over the columns alone that the account rows of a line's postings come from
+// (Registro, Tipo, Numero, Cuenta, Auxiliar, Centro_de_Costo, Moneda, Tipo_de_Cambio, the six
+// amounts and Chain; the other members of the LineaMes stay empty), in the order the lines are
+// stored: for a walk that gathers the account rows the lines reach.
+std::int64_t RecorrerImportesMes(db::Database& db, const std::string& tr,
+                                 const std::function<void(LineaMes&, const CabezasMes&)>& cada);
+
 // The lines a preparation changed, written back to the month table at the end of a walk: each
 // line is noted before (Antes) and after (Despues) its preparation.
 class CambiosMes {

@@ -714,31 +714,19 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     tx.commit();
 }
 
-std::array<std::set<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
-                                                       const std::string& excluirTabla) {
-    constexpr std::size_t kPostingsPorNota = 4096;   // postings handed to the engine at once
-    std::array<std::set<std::string>, 2> alcanzadas;
-    std::vector<plugins::LineaSaldos> postings;
-    plugins::FilasRetiradas notadas;
-    const auto notar = [&] {
-        if (postings.empty()) return;
-        notadas.clear();
-        motor.NotarFilas(postings, notadas);
-        postings.clear();
-        for (int m = 0; m < 2; ++m)
-            for (const auto& e : notadas.cuentas[m]) alcanzadas[static_cast<std::size_t>(m)].insert(e.second.busqueda);
-    };
+std::array<std::vector<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
+                                                          const std::string& excluirTabla) {
+    plugins::UDSaldosCTB::Alcance alcance(motor);
+    plugins::LineaSaldos p;
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
         const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
         if (tr == excluirTabla || !db::isValidName(tr) || !db.hasTable(tr)) continue;
-        RecorrerMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
-            PostingsDe(l, cabezas.companera(l), 1, postings);
-            if (postings.size() >= kPostingsPorNota) notar();
+        RecorrerImportesMes(db, tr, [&](LineaMes& l, const CabezasMes& cabezas) {
+            PostingsDe(l, cabezas.companera(l), 1, p, [&](plugins::LineaSaldos& q) { alcance.Agregar(q); });
         });
-        notar();
     }
-    return alcanzadas;
+    return alcance.Cuentas();
 }
 
 } // namespace vorlan::asientos

@@ -269,7 +269,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
 // it reaches noted, nothing written), so it suits many rows to look for beside few lines;
 // RehacerFilasRetiradas looks for each row among the lines instead. Errors reach the caller as
 // DbError.
-std::array<std::set<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
+std::array<std::vector<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
                                                        const std::string& excluirTabla);
 
 // A change that moves no amount but names lines otherwise (their order within the voucher, the

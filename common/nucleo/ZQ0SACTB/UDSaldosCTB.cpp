@@ -384,6 +384,7 @@ struct UDSaldosCTB::Contexto {
     bool soloDocumentos = false;     // the batch gathers the document rows alone
     bool soloDescriptivos = false;   // the batch gathers the document and fixed-asset rows alone
     bool sinPresupuesto = false;     // the batch leaves the budget elements out
+    bool soloCuentas = false;        // the batch gathers the account rows alone
     const FilasRetiradas* filtro = nullptr;   // when set, the rows gathered are those noted in it
     // Every filled-out code met, numbered in the order met (the batch's account rows are keyed by
     // these numbers).
@@ -638,6 +639,7 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
             updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.nacional, l.Partida, 0);
             if (importes.conExtranjera) updateSaldoCuenta(ctx, l.Cuenta, auxiliar, cc, importes.extranjera, l.Partida, 1);
         }
+        if (ctx.soloCuentas) return;
 
         if (!enBlanco(auxiliar) && plan.ctaCte == 1) {
             if (const std::string& numero = NumeroDocumentoDeFila(l.TipDoc, auxiliar, l.NumDoc); &numero != &l.NumDoc)
@@ -1352,6 +1354,31 @@ void UDSaldosCTB::NotarFilas(const std::vector<LineaSaldos>& postings, FilasReti
             filas.lineasActivos.emplace(text::trim(f.cuenta), f.activo);
         }
     }
+}
+
+UDSaldosCTB::Alcance::Alcance(const UDSaldosCTB& motor)
+    : motor_(motor), ctx_(std::make_unique<Contexto>(motor.contexto())), lote_(std::make_unique<Lote>()) {
+    ctx_->lote = lote_.get();
+    ctx_->soloCuentas = true;
+    ctx_->sinPresupuesto = true;
+}
+
+UDSaldosCTB::Alcance::~Alcance() = default;
+
+void UDSaldosCTB::Alcance::Agregar(LineaSaldos& p) {
+    if (p.Especial) motor_.especial(*ctx_, p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);
+    else motor_.postearLinea(*ctx_, p);
+}
+
+std::array<std::vector<std::string>, 2> UDSaldosCTB::Alcance::Cuentas() const {
+    std::array<std::vector<std::string>, 2> claves;
+    for (int moneda = 0; moneda < 2; ++moneda) {
+        auto& destino = claves[static_cast<std::size_t>(moneda)];
+        destino.reserve(lote_->cuentas[moneda].claves().size());
+        for (const auto& clave : lote_->cuentas[moneda].claves())
+            destino.push_back(ctx_->textos[clave[0]] + ctx_->textos[clave[1]] + ctx_->textos[clave[2]]);
+    }
+    return claves;
 }
 
 UDSaldosCTB::Redescripcion::Redescripcion(UDSaldosCTB& motor, const FilasRetiradas& filas)

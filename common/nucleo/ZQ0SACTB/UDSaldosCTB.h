@@ -20,6 +20,7 @@
 // jet::Overflow for an amount or a balance cell that would leave the range of Currency, or
 // jet::General for a value the engine cannot post (a line without account among them). After a
 // failure nothing of that call is posted.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <map>
@@ -335,6 +336,28 @@ public:
 
     private:
         UDSaldosCTB& motor_;
+        std::unique_ptr<Contexto> ctx_;
+        std::unique_ptr<Lote> lote_;
+    };
+
+    // The keys (Busqueda, filled out as the rows are keyed) of the account rows that postings
+    // reach, national and foreign, as SaldosdeCuentas and SaldosdeCuentasEspecial would post them;
+    // nothing is written. One context serves every call: each account's plan and each code are
+    // read once however many postings are added, and memory grows with the rows reached.
+    class Alcance {
+    public:
+        explicit Alcance(const UDSaldosCTB& motor);
+        ~Alcance();
+        Alcance(const Alcance&) = delete;
+        Alcance& operator=(const Alcance&) = delete;
+        // A posting (a cross posting when marked Especial), as it stands; one the engine refuses
+        // throws DbError.
+        void Agregar(LineaSaldos& posting);
+        // The keys reached so far, by currency (0 national, 1 foreign), each once.
+        std::array<std::vector<std::string>, 2> Cuentas() const;
+
+    private:
+        const UDSaldosCTB& motor_;
         std::unique_ptr<Contexto> ctx_;
         std::unique_ptr<Lote> lote_;
     };

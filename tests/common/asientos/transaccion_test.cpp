@@ -370,6 +370,27 @@ TEST_F(Reversion, AFailingLineLeavesEveryBalanceAsItWas) {
 // accounts at every level, of its cost centres by account, of its documents and of its asset.
 // The rows of the other voucher stay, and so does a row that held nothing before (it is not the
 // reversal's) and a document row still holding a quantity.
+// The keys of the account rows that the journal's lines reach are those of the rows posting the
+// lines made, in both currencies: the auxiliary's rows, the levels, and the cost centre by account
+// of a class 6 / class 9 pair, whose class 6 account is its chain's head. None when the month
+// that holds the lines is left out.
+TEST_F(Reversion, TheAccountRowsTheJournalsLinesReachAreTheRowsTheirPostingsMade) {
+    postear("000002", datos("1212101", "59", "0", "N", 3.333));
+    postear("000002", datos("7911101", "0", "59", "N", 3.333));
+    voucherConPar();
+    const auto claves = CuentasAlcanzadas(db, motor, "");
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_EQ(sa::clavesJet(claves[static_cast<std::size_t>(m)]), sa::clavesJet(db, t(m == 0 ? "Sa" : "Ex")))
+            << (m == 0 ? "national" : "foreign");
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM " + quoteName(t(m == 0 ? "Sa" : "Ex")) +
+                            " WHERE Cuenta LIKE '94%' AND trim(Centro_de_Costo) = '6561101'")
+                      ->toInt(),
+                  5);
+    }
+    const auto ninguna = CuentasAlcanzadas(db, motor, tr);
+    EXPECT_TRUE(ninguna[0].empty() && ninguna[1].empty());
+}
+
 TEST_F(Reversion, RowsTheReversalEmptiedGoWithTheVoucher) {
     postear("000002", datos("1212101", "59", "0", "N", 3.333));
     postear("000002", datos("7911101", "0", "59", "N", 3.333));

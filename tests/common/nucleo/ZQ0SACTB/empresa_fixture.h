@@ -4,6 +4,7 @@
 // company's account length, plus a small chart of accounts and asset register of our own.
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "db/database.h"
 #include "db/schemafile.h"
+#include "db/text.h"
 
 namespace vorlan::test::sactb {
 
@@ -120,6 +122,20 @@ inline Celdas celdas(vorlan::db::Database& db, const std::string& tabla) {
             if (!c.isZero()) out[st.columnText(0) + "|" + cols[i]] = c;
         }
     return out;
+}
+
+// Keys as the text collation tells them apart (claveJet): those of `claves`, or of the rows of
+// the account table `tabla`.
+inline std::set<std::string> clavesJet(const std::vector<std::string>& claves) {
+    std::set<std::string> r;
+    for (const auto& c : claves) r.insert(vorlan::db::text::claveJet(c));
+    return r;
+}
+inline std::set<std::string> clavesJet(vorlan::db::Database& db, const std::string& tabla) {
+    std::set<std::string> r;
+    auto st = db.prepare("SELECT Busqueda FROM " + vorlan::db::quoteName(tabla));
+    while (st.step()) r.insert(vorlan::db::text::claveJet(st.columnText(0)));
+    return r;
 }
 
 // Flags of one account of the chart.

@@ -842,6 +842,49 @@ TEST_F(Saldos, ABatchLeavesEveryRowAsPostingItsLinesOneByOneDoes) {
     for (const char* p : {"Sa", "Ex", "SN", "SE", "AN", "AE"}) EXPECT_EQ(filas(db, t(p)), filas(uno, t(p))) << p;
 }
 
+// The keys a set of postings reaches, gathered without writing, are those of the account rows
+// that posting them one by one makes, in both currencies: auxiliaries in capitals and in small
+// letters, cost centres, the counterpart levels, cross postings, amounts of 0 and a rate of 0.
+TEST_F(Saldos, TheKeysPostingsReachAreTheAccountRowsThatPostingThemMakes) {
+    std::mt19937 rnd(7);
+    auto azar = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    const char* cuentas[] = {"6561101", "1212101", "4212101", "6361101", "7011101", "3351101", "1041101"};
+    const char* auxiliares[] = {"", "C0001", "c0001", "20100070970"};
+    const char* centros[] = {"", "9411101", "94111"};
+    std::vector<LineaSaldos> postings;
+    for (int i = 0; i < 120; ++i) {
+        LineaSaldos l = linea(cuentas[azar(0, 6)], azar(0, 5) ? "12.34" : "0", azar(0, 1));
+        l.Auxiliar = auxiliares[azar(0, 3)];
+        l.CC = centros[azar(0, 2)];
+        l.Moneda = azar(0, 1) ? "N" : "E";
+        l.TipodeCambio = azar(0, 4) ? 3.5 : 0;
+        if (azar(0, 5) == 0) {
+            l = LineaSaldos{};
+            l.Especial = true;
+            l.Cuenta = "6361101";
+            l.CC = azar(0, 1) ? "9411101" : "9511101";
+            l.Importe = cur("5");
+            l.Partida = azar(0, 1);
+            l.Moneda = "N";
+            l.TipodeCambio = azar(0, 1) ? 3.5 : 0;
+        }
+        postings.push_back(l);
+    }
+    UDSaldosCTB::Alcance alcance(motor);
+    for (auto p : postings) alcance.Agregar(p);
+    const auto claves = alcance.Cuentas();
+    EXPECT_TRUE(sinSaldos());
+    for (auto& p : postings) {
+        if (p.Especial) motor.SaldosdeCuentasEspecial(p.Cuenta, p.CC, p.Importe, p.Partida, p.Moneda, p.TipodeCambio);
+        else motor.SaldosdeCuentas(p);
+    }
+    for (int m = 0; m < 2; ++m) {
+        const auto hechas = sa::clavesJet(db, t(m == 0 ? "Sa" : "Ex"));
+        EXPECT_EQ(sa::clavesJet(claves[static_cast<std::size_t>(m)]), hechas) << (m == 0 ? "national" : "foreign");
+        EXPECT_GT(hechas.size(), 40u);
+    }
+}
+
 // An account row stored under one spelling of its key (the key is blind to case) and met again
 // by a batch under another, as a one-period recovery or an import meets the rows of the other
 // months: the row takes the spelling that comes first byte for byte, as posting the lines one by
