@@ -747,6 +747,71 @@ TEST_F(ReporteDiario, EachItemOfABandIsMeasuredInItsOwnFont) {
     }
 }
 
+// The widths of a font's characters are kept from one layout to the next for that font alone: a
+// report laid out after another in a narrower font (another family, a lighter weight, a smaller
+// size) still wraps a text and sets smaller an amount that its own font does not fit in the box.
+TEST_F(ReporteDiario, ALayoutMeasuresInItsOwnFontWhateverTheLayoutBeforeIt) {
+    const std::string texto = "Caja chica de la oficina";
+    const std::string importe = "1,234.50";
+    prog.crearDiario({{"101", "01", "0001", "2018-03-01", texto, "N", 1234.5, 0}});
+    struct Fuente {
+        std::string familia;
+        double puntos;
+        bool negrita;
+    };
+    const auto mm = [](const std::string& t, const Fuente& f) {
+        return QFontMetricsF(report::FuenteMedida(f.familia, f.puntos, f.negrita)).horizontalAdvance(QString::fromStdString(t)) /
+               10.0 * 25.4 / 72.0;
+    };
+    const struct Caso {
+        const char* nombre;
+        Fuente angosta, ancha;
+    } casos[] = {
+        // Sizes no other layout of this program asks for, so that a table made before this test
+        // cannot stand in for the one it needs.
+        {"size", {"DejaVu Sans", 6.1, false}, {"DejaVu Sans", 7.9, false}},
+        {"family", {"DejaVu Sans Condensed", 8.3, false}, {"DejaVu Sans Mono", 8.3, false}},
+        {"weight", {"DejaVu Sans", 7.7, false}, {"DejaVu Sans", 7.7, true}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Boxes the narrow font fits with its margins, and the wide one does not (an amount keeps
+        // a margin in its box).
+        const double cajaTexto = mm(texto, c.angosta) * 1.11, cajaImporte = mm(importe, c.angosta) * 1.11;
+        ASSERT_GT(mm(texto, c.ancha), cajaTexto);
+        ASSERT_GT(mm(importe, c.ancha), cajaImporte * 0.95);
+        const auto imprime = [&](const Fuente& f) {
+            const auto archivo = prog.archivo("Fuente.rpt");
+            std::ofstream(archivo) << R"({
+              "fuente": {"familia": ")" << f.familia << R"(", "puntos": )" << f.puntos << R"(},
+              "tablas": [{"alias": "xCtb", "tabla": "xCtbDiario"}],
+              "bandas": {"detalle": {"alto": 6, "elementos": [
+                 {"tipo": "campo", "x": 0, "y": 0, "ancho": )" << cajaTexto << R"(, "negrita": )" << (f.negrita ? "true" : "false")
+                                   << R"(, "valor": "{xCtb.Detalle}"},
+                 {"tipo": "campo", "x": 100, "y": 0, "ancho": )" << cajaImporte << R"(, "negrita": )"
+                                   << (f.negrita ? "true" : "false") << R"(, "valor": "{xCtb.DebeMN}", "formato": "###,##0.00"}]}}
+            })";
+            auto r = Reporte::Abrir(archivo);
+            r->FijarUbicacion(0, prog.trabajo(), "xCtbDiario");
+            const Documento doc = r->Ejecutar();
+            std::vector<std::string> lineas;
+            double puntosImporte = 0;
+            for (const auto& t : doc.paginas.at(0).trazos) {
+                if (t.x < 100) lineas.push_back(t.texto);
+                else if (t.texto == importe) puntosImporte = t.puntos;
+            }
+            return std::pair{lineas, puntosImporte};
+        };
+        const auto [angostas, puntosAngosta] = imprime(c.angosta);
+        EXPECT_EQ(angostas, std::vector<std::string>{texto});
+        EXPECT_DOUBLE_EQ(puntosAngosta, c.angosta.puntos);
+        const auto [anchas, puntosAncha] = imprime(c.ancha);
+        EXPECT_GT(anchas.size(), 1u);
+        EXPECT_LT(puntosAncha, c.ancha.puntos);
+        EXPECT_GT(puntosAncha, 0);
+    }
+}
+
 TEST_F(ReporteDiario, AFooterReadsItsNamedSumsToBalanceAPair) {
     prog.crearDiario({{"101", "01", "0001", "2018-03-01", "Uno", "N", 70, 0},
                       {"421", "01", "0002", "2018-03-02", "Dos", "N", 0, 25},
