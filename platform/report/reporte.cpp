@@ -12,8 +12,6 @@
 #include <deque>
 #include <limits>
 #include <map>
-#include <mutex>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,32 +61,11 @@ std::optional<MedidaFuente> MetricaFuente(const std::string& familia, double pun
     const QFont f = FuenteMedida(familia, puntos, negrita);
     return MedidaFuente{f, QFontMetricsF(f)};
 }
-// The pixel size of the font a report's text is measured in: tenths of a point.
-int PixelesFuente(double puntos) { return std::max(1, static_cast<int>(std::lround(puntos * 10))); }
-
-// The advance of each Latin-1 character in a report's font (infinite for a control character,
-// whose width depends on where it stands), made once for the program's run for each family,
-// pixel size and weight: every layout of every report measures in the same few fonts.
-const std::vector<double>& AvancesLatin1(const std::string& familia, double puntos, bool negrita, const QFontMetricsF& metrica) {
-    static std::mutex cerrojo;
-    static std::map<std::tuple<std::string, int, bool>, std::vector<double>> tablas;
-    const std::lock_guard<std::mutex> cerrado(cerrojo);
-    auto [t, nueva] = tablas.try_emplace({familia, PixelesFuente(puntos), negrita});
-    if (nueva) {
-        t->second.resize(256);
-        for (int c = 0; c < 256; ++c)
-            t->second[static_cast<std::size_t>(c)] = QChar(c).category() == QChar::Other_Control
-                                                         ? std::numeric_limits<double>::infinity()
-                                                         : metrica.horizontalAdvance(QChar(c));
-    }
-    return t->second;
-}
-
 // A report's font at one size and weight: its measure, and the advance of each Latin-1 character
-// (taken when first asked).
+// (filled when first asked).
 struct FuenteTamano {
     std::optional<MedidaFuente> medida;
-    const std::vector<double>* avances = nullptr;
+    std::vector<double> avances;
 };
 
 // Whether position `i` of `s` falls between the two halves of a character beyond the first
@@ -132,7 +109,7 @@ bool TieneControl(const std::string& texto) {
 
 QFont FuenteMedida(const std::string& familia, double puntos, bool negrita) {
     QFont f(QString::fromStdString(familia));
-    f.setPixelSize(PixelesFuente(puntos));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(puntos * 10))));   // tenths of a point
     f.setBold(negrita);
     return f;
 }
@@ -909,8 +886,15 @@ private:
         auto& f = fuente(e, puntos);
         const auto& m = f.medida;
         if (!m) return kSinCota;
-        if (!f.avances) f.avances = &AvancesLatin1(d_.fuente, puntos, e.negrita, m->metrica);
-        const auto& tabla = *f.avances;
+        auto& tabla = f.avances;
+        if (tabla.empty()) {
+            tabla.resize(256);
+            // A control character is not in the table: its width depends on where it stands.
+            for (int c = 0; c < 256; ++c)
+                tabla[static_cast<std::size_t>(c)] = QChar(c).category() == QChar::Other_Control
+                                                         ? kSinCota
+                                                         : m->metrica.horizontalAdvance(QChar(c));
+        }
         double suma = 0;
         for (std::size_t i = 0; i < texto.size(); ++i) {
             const auto c = static_cast<unsigned char>(texto[i]);
