@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -270,7 +269,7 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
 // RehacerFilasRetiradas looks for each row among the lines instead. Errors reach the caller as
 // DbError.
 std::array<std::vector<std::string>, 2> CuentasAlcanzadas(db::Database& db, plugins::UDSaldosCTB& motor,
-                                                       const std::string& excluirTabla);
+                                                          const std::string& excluirTabla);
 
 // A change that moves no amount but names lines otherwise (their order within the voucher, the
 // voucher's type and number) leaves their document and fixed-asset rows naming lines that are no

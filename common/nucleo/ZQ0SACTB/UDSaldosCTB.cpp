@@ -1360,7 +1360,6 @@ UDSaldosCTB::Alcance::Alcance(const UDSaldosCTB& motor)
     : motor_(motor), ctx_(std::make_unique<Contexto>(motor.contexto())), lote_(std::make_unique<Lote>()) {
     ctx_->lote = lote_.get();
     ctx_->soloCuentas = true;
-    ctx_->sinPresupuesto = true;
 }
 
 UDSaldosCTB::Alcance::~Alcance() = default;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,25 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodBesideMostlyEmptyRowsKeepsEveryOth
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM Ex2024 WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0);
     ASSERT_EQ(b.execute("DELETE FROM Sa2024 WHERE Busqueda LIKE '%SINLINEA1007'"), 1);
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");   // made above without kept sums
+
+    // February (period 03) alone, whose later months hold lines, beside as many empty rows again,
+    // run twice: the second run changes no column of any row, and the rows are a full recovery's.
+    for (const char* tabla : {"Sa2024", "Ex2024"}) ASSERT_NO_FATAL_FAILURE(FilasSinLineas(b, 600, tabla));
+    std::map<std::string, std::vector<std::string>> primera;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "the first run" : "the second run");
+        periodo("03");
+        recovery::Avance callado;
+        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        for (const char* tabla : {"Sa2024", "Ex2024"})
+            EXPECT_EQ(b.scalar(std::string("SELECT COUNT(*) FROM ") + tabla + " WHERE Busqueda LIKE '%SINLINEA%'")->toInt(), 0)
+                << tabla;
+        EXPECT_EQ(b.scalar(filas)->toInt(), 4);
+        if (vez == 0) primera = SaldosCompletos(s);
+        else EXPECT_EQ(SaldosCompletos(s), primera);
+    }
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
 }
 
 // Two vouchers of May whose numbers the collation tells apart only by a blank in front, each
