@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     std::error_code ec;
     const auto enDisco = std::filesystem::file_size(archivo, ec);
     try {
-        const sheet::Libro l = sheet::LeerXlsx(archivo, sheet::Limites{.bytesParte = 4u << 20});
+        const sheet::Libro l = sheet::LeerXlsx(archivo, sheet::Limites{.bytesParte = 4u << 20, .bytesHoja = 4u << 20});
         // Rows and cells held, never padding: a few times what the parts unpack to at most.
         if (!entrada.starts_with("PK") && sheet::Memoria(l) > 64 * (tamano + 1024) + (1u << 16)) std::abort();
         (void)enDisco;

@@ -3,6 +3,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <random>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,19 +54,92 @@ private:
     int fd_;
 };
 
-// The temporaries of `destino` ("." + its name + "." + six characters) that no living
-// temporary holds locked: what an export killed half way left behind.
-void quitarRestos(const std::filesystem::path& carpeta, const std::filesystem::path& destino) {
-    const std::string prefijo = "." + destino.filename().string() + ".";
+// A temporary's name says whose it is: "." + the target's name + ".~vorlan~" + the host that made
+// it + "~" + six random characters + "~" + a check of those three in eight hex digits. No user
+// chooses such a name, and the check marks it as this program's own: a look-alike a user or
+// another program left is never taken for a leftover.
+constexpr std::string_view kMarca = ".~vorlan~";
+constexpr std::string_view kAzar = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A leftover another workstation may still be writing (a shared folder's locks are not seen
+// across machines) goes only when it has not been written for this long: every writer adds to
+// its temporary far more often than that.
+constexpr auto kEdadDeUnResto = std::chrono::hours(1);
+
+std::string anfitrion() {
+    char h[256] = {};
+    if (::gethostname(h, sizeof h - 1) != 0 || h[0] == '\0') return "local";
+    std::string r;
+    for (const char* c = h; *c != '\0' && r.size() < 32; ++c)
+        r += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.') ? *c : '_';
+    return r;
+}
+
+std::string control(std::string_view destino, std::string_view host, std::string_view azar) {
+    std::uint32_t h = 2166136261u;
+    const auto mezclar = [&h](std::string_view t) {
+        for (const unsigned char c : t) h = (h ^ c) * 16777619u;
+        h = (h ^ 0xFFu) * 16777619u;
+    };
+    mezclar(destino);
+    mezclar(host);
+    mezclar(azar);
+    char r[9];
+    std::snprintf(r, sizeof r, "%08x", h);
+    return r;
+}
+
+std::string nombreTemporal(const std::string& destino, const std::string& host, const std::string& azar) {
+    return "." + destino + std::string(kMarca) + host + "~" + azar + "~" + control(destino, host, azar);
+}
+
+// The host of a temporary of `destino` named by this program; nothing when the name is not one.
+std::optional<std::string> hostDelTemporal(const std::string& nombre, const std::string& destino) {
+    const std::string prefijo = "." + destino + std::string(kMarca);
+    if (!nombre.starts_with(prefijo)) return std::nullopt;
+    const std::string resto = nombre.substr(prefijo.size());   // host~azar~control
+    if (resto.size() < 1 + 1 + 6 + 1 + 8) return std::nullopt;
+    const std::string host = resto.substr(0, resto.size() - 16);
+    const std::string azar = resto.substr(resto.size() - 15, 6);
+    if (resto[resto.size() - 16] != '~' || resto[resto.size() - 9] != '~' || host.empty() ||
+        azar.find_first_not_of(kAzar) != std::string::npos || resto.substr(resto.size() - 8) != control(destino, host, azar))
+        return std::nullopt;
+    return host;
+}
+
+// The temporaries of `destino` that this program made and nobody is writing any more: what an
+// export killed half way left behind. Each goes only when nobody holds its lock and either this
+// computer made it (its lock would be seen) or it has not been written for an hour.
+void quitarRestos(const std::filesystem::path& carpeta, const std::filesystem::path& destino, const std::string& host) {
+    const std::string objetivo = destino.filename().string();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nombre = it->path().filename().string();
-        if (nombre.size() != prefijo.size() + 6 || !nombre.starts_with(prefijo)) continue;
+        const std::optional<std::string> suHost = hostDelTemporal(it->path().filename().string(), objetivo);
+        if (!suHost) continue;
         Descriptor d(::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         struct stat st {};
         if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::flock(d.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        if (::flock(d.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        const auto escrito = std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtim.tv_sec));
+        if (*suHost != host && std::chrono::system_clock::now() - escrito < kEdadDeUnResto) continue;
+        ::unlink(it->path().c_str());
     }
+}
+
+// Creates the temporary of `destino` in `carpeta`, readable by its owner only: its descriptor
+// and its path. -1 (errno set) when it cannot be made.
+int crearTemporal(const std::filesystem::path& carpeta, const std::string& destino, const std::string& host,
+                  std::filesystem::path& ruta) {
+    std::random_device azar;
+    for (int intento = 0; intento < 100; ++intento) {
+        std::string seis;
+        for (int i = 0; i < 6; ++i) seis += kAzar[azar() % kAzar.size()];
+        ruta = carpeta / nombreTemporal(destino, host, seis);
+        const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -93,18 +171,19 @@ ArchivoTemporal::ArchivoTemporal(std::filesystem::path destino) : destino_(std::
         (actual.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         falla(destino_, "el archivo es de solo lectura");
     const std::filesystem::path carpeta = destino_.has_parent_path() ? destino_.parent_path() : std::filesystem::path(".");
-    quitarRestos(carpeta, destino_);
-    std::string plantilla = (carpeta / ("." + destino_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+    const std::string host = anfitrion();
+    quitarRestos(carpeta, destino_, host);
+    std::filesystem::path ruta;
+    const int fd = crearTemporal(carpeta, destino_.filename().string(), host, ruta);
     if (fd < 0) falla(destino_, CausaEnEspanol(errno));
-    temporal_ = plantilla;
+    temporal_ = ruta;
     candado_ = fd;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         Descartar();
         falla(destino_, CausaEnEspanol(e));
     }
-    // mkstemp makes the file readable by its owner only: the file keeps the rights of the one it
+    // The temporary is made readable by its owner only: the file keeps the rights of the one it
     // replaces, a new one gets a new file's usual rights.
     struct stat anterior {};
     (void)::fchmod(fd, ::stat(destino_.c_str(), &anterior) == 0 ? static_cast<mode_t>(anterior.st_mode & 07777)

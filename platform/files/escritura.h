@@ -29,9 +29,11 @@ std::string CausaEnEspanol(int error);
 // A temporary file in the folder of `destino`, for content that another library writes by name
 // (a workbook, a PDF): made at construction, renamed over `destino` by Confirmar once every byte
 // is on the disk, removed when the object goes without being confirmed. Every failure throws
-// ErrorArchivo with its Spanish reason, and then `destino` is as it was. The temporary is locked
-// while its object lives: one left by a process that was killed (a lock nobody holds) is
-// removed by the next temporary of the same file.
+// ErrorArchivo with its Spanish reason, and then `destino` is as it was. The temporary's name
+// carries the program's mark and the computer that made it, and it is locked while its object
+// lives: one left by a process that was killed (a lock nobody holds) is removed by the next
+// temporary of the same file, at once when this computer made it, after an hour unwritten when
+// another did (a shared folder's locks are not seen across machines). No other file is touched.
 class ArchivoTemporal {
 public:
     explicit ArchivoTemporal(std::filesystem::path destino);

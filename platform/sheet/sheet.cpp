@@ -1,6 +1,7 @@
 #include "sheet/sheet.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -225,15 +226,49 @@ private:
 
 namespace {
 
+// A member of the archive as a device the XML reader pulls from: the part is inflated as the
+// reader goes, never held whole.
+class DispositivoParte : public QIODevice {
+public:
+    DispositivoParte(std::unique_ptr<zip::Lectura::Flujo> flujo, std::string libro)
+        : flujo_(std::move(flujo)), libro_(std::move(libro)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    // Throws the member's failure, when it had one.
+    void comprobar() const {
+        if (!flujo_->error().empty()) throw ErrorHoja("El libro " + libro_ + " no se puede leer: " + flujo_->error() + ".");
+    }
+
+protected:
+    qint64 readData(char* datos, qint64 n) override {
+        return flujo_->Leer(datos, static_cast<std::size_t>(std::max<qint64>(n, 0)));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::unique_ptr<zip::Lectura::Flujo> flujo_;
+    std::string libro_;
+};
+
 // Reads the XML of one part; refuses a document type declaration (no entities of any kind).
 class Xml {
 public:
     Xml(const std::string& datos, std::string parte) : x_(QByteArray::fromStdString(datos)), parte_(std::move(parte)) {}
+    // The part read as a stream from `dispositivo`; its failures (a damaged member, past its
+    // bound) are named before what the XML reader makes of the missing rest.
+    Xml(DispositivoParte& dispositivo, std::string parte) : x_(&dispositivo), parte_(std::move(parte)), dispositivo_(&dispositivo) {}
     bool siguiente() {
-        if (x_.atEnd()) return false;
+        if (x_.atEnd()) {
+            if (dispositivo_) dispositivo_->comprobar();
+            return false;
+        }
         const auto t = x_.readNext();
         if (t == QXmlStreamReader::DTD) fallar("declara un tipo de documento");
-        if (x_.hasError()) fallar(errorXml());
+        if (x_.hasError()) {
+            if (dispositivo_) dispositivo_->comprobar();
+            fallar(errorXml());
+        }
         return t != QXmlStreamReader::EndDocument && t != QXmlStreamReader::Invalid;
     }
     bool inicio(const char* nombre) const { return x_.isStartElement() && x_.name() == QLatin1String(nombre); }
@@ -286,6 +321,7 @@ private:
     }
     QXmlStreamReader x_;
     std::string parte_;
+    const DispositivoParte* dispositivo_ = nullptr;
 };
 
 class LectorLibro {
@@ -417,8 +453,13 @@ private:
         return fila > 0;
     }
 
+    // A sheet is read as a stream: what it keeps is its cells, whatever the size of its XML.
     void leerHoja(const std::string& p, Hoja& h) {
-        Xml x(parte(p), p);
+        parte_ = p;
+        std::unique_ptr<zip::Lectura::Flujo> flujo = zip_.Abrir(p, lim_.bytesHoja);
+        if (!flujo) throw ErrorHoja("El libro " + archivo_.string() + " no se puede leer: " + zip_.error() + ".");
+        DispositivoParte dispositivo(std::move(flujo), archivo_.string());
+        Xml x(dispositivo, p);
         ConstructorHoja hoja(h.filas);
         int fila = 0, col = 0;
         while (x.siguiente()) {

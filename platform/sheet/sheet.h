@@ -316,7 +316,8 @@ struct Limites {
     int filas = 1'048'576;
     int columnas = 16'384;
     std::size_t caracteres = 32'767;                  // of one cell
-    std::uint64_t bytesParte = 256ULL << 20;          // of one part of a workbook
+    std::uint64_t bytesParte = 256ULL << 20;          // of a part read whole (shared texts, styles, the workbook)
+    std::uint64_t bytesHoja = 16ULL << 30;            // of a sheet's part, read as a stream
     std::uint64_t bytesTexto = 16ULL << 20;           // of a delimited text file
 };
 

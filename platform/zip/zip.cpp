@@ -398,19 +398,31 @@ bool Lectura::Leer(std::string_view nombre, std::uint64_t maximo, std::string& d
     return ok;
 }
 
+namespace {
+
+// The member `nombre` of `z` and its declared size checked against `maximo`: its index, or -1
+// with the error's text in `error`.
+zip_int64_t miembroLegible(zip_t* z, const std::string& n, std::uint64_t maximo, std::string& error) {
+    const zip_int64_t i = zip_name_locate(z, n.c_str(), 0);
+    zip_stat_t st;
+    if (i < 0 || zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+        error = "falta la parte " + n;
+        return -1;
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maximo) {
+        error = "la parte " + n + " excede el tamaño permitido";
+        return -1;
+    }
+    return i;
+}
+
+} // namespace
+
 bool Lectura::Recorrer(std::string_view nombre, std::uint64_t maximo, const std::function<bool(std::string_view)>& sumidero) {
     if (!z_) return false;
     const std::string n(nombre);
-    const zip_int64_t i = zip_name_locate(z_, n.c_str(), 0);
-    zip_stat_t st;
-    if (i < 0 || zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-        error_ = "falta la parte " + n;
-        return false;
-    }
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > maximo) {
-        error_ = "la parte " + n + " excede el tamaño permitido";
-        return false;
-    }
+    const zip_int64_t i = miembroLegible(z_, n, maximo, error_);
+    if (i < 0) return false;
     const std::string e = leerMiembro(z_, static_cast<zip_uint64_t>(i), maximo, [&](const char* b, std::size_t k) {
         return sumidero(std::string_view(b, k));
     });
@@ -419,6 +431,39 @@ bool Lectura::Recorrer(std::string_view nombre, std::uint64_t maximo, const std:
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Lectura::Flujo> Lectura::Abrir(std::string_view nombre, std::uint64_t maximo) {
+    if (!z_) return nullptr;
+    const std::string n(nombre);
+    const zip_int64_t i = miembroLegible(z_, n, maximo, error_);
+    if (i < 0) return nullptr;
+    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(i), 0);
+    if (!f) {
+        error_ = "la parte " + n + ": " + textoError(z_);
+        return nullptr;
+    }
+    return std::unique_ptr<Flujo>(new Flujo(f, n, maximo));
+}
+
+Lectura::Flujo::Flujo(zip_file_t* f, std::string nombre, std::uint64_t maximo)
+    : f_(f), nombre_(std::move(nombre)), maximo_(maximo) {}
+
+Lectura::Flujo::~Flujo() { zip_fclose(f_); }
+
+std::int64_t Lectura::Flujo::Leer(char* b, std::size_t n) {
+    if (!error_.empty()) return -1;
+    const zip_int64_t k = zip_fread(f_, b, n);
+    if (k < 0) {
+        error_ = "la parte " + nombre_ + ": " + textoError(zip_file_get_error(f_));
+        return -1;
+    }
+    leidos_ += static_cast<std::uint64_t>(k);
+    if (leidos_ > maximo_) {
+        error_ = "la parte " + nombre_ + ": excede el tamaño permitido";
+        return -1;
+    }
+    return k;
 }
 
 } // namespace vorlan::zip

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct zip;   // libzip's archive
+struct zip;        // libzip's archive
+struct zip_file;   // one of its members opened for reading
 
 namespace vorlan::zip {
 
@@ -85,6 +87,28 @@ public:
     // The same a piece at a time, each handed to `sumidero` (which returns false to stop, an
     // error); nothing of a member is held whole.
     bool Recorrer(std::string_view nombre, std::uint64_t maximo, const std::function<bool(std::string_view)>& sumidero);
+
+    // A member read a piece at a time, as its reader asks: nothing of it is held whole.
+    class Flujo {
+    public:
+        Flujo(const Flujo&) = delete;
+        Flujo& operator=(const Flujo&) = delete;
+        ~Flujo();
+        // Up to `n` next bytes into `b`: how many, 0 at the member's end, -1 on an error (its
+        // text in error(): past `maximo`, a failed checksum, a damaged archive).
+        std::int64_t Leer(char* b, std::size_t n);
+        const std::string& error() const { return error_; }
+
+    private:
+        friend class Lectura;
+        Flujo(struct zip_file* f, std::string nombre, std::uint64_t maximo);
+        struct zip_file* f_;
+        std::string nombre_, error_;
+        std::uint64_t maximo_, leidos_ = 0;
+    };
+    // Opens the member `nombre` for reading as a stream; nullptr, with error(), when it is
+    // missing or declares more than `maximo` bytes.
+    std::unique_ptr<Flujo> Abrir(std::string_view nombre, std::uint64_t maximo);
 
 private:
     ::zip* z_ = nullptr;

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/escritura.h"
 #include "files/windows1252.h"
+#include "datos_publicados.h"
 #include "testutil.h"
 
 using namespace vorlan::files;
@@ -193,39 +198,116 @@ TEST(EscribirArchivo, MissingFolderIsAnError) {
     EXPECT_THROW(LeerArchivo(d / "no.txt"), ErrorArchivo);
 }
 
-// A temporary left by an export that was killed (nobody holds its lock any more) is removed by
-// the next temporary of the same file; the temporary of a writer still at work, a look-alike of
-// another length and a temporary of another file stay.
-TEST(ArchivoTemporal, TheNextTemporaryRemovesTheLeftoversOfAKilledOne) {
-    vorlan::test::TempDir d;
-    const auto a = d / "libro.xlsx";
+namespace {
+
+std::vector<std::string> nombresEn(const std::filesystem::path& carpeta) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// A temporary of `destino` made by a process that is then killed half way, on this computer or,
+// with `otraEstacion`, under another host name (a workstation sharing the folder). Returns
+// false when the system gives no namespace to change the host name in.
+bool temporalDeUnaExportacionMatada(const std::filesystem::path& destino, const char* otraEstacion = nullptr) {
+    int canal[2];
+    if (::pipe(canal) != 0) return false;
     const pid_t hijo = fork();
-    ASSERT_GE(hijo, 0);
+    if (hijo < 0) return false;
     if (hijo == 0) {
-        ArchivoTemporal t(a);
+        ::close(canal[0]);
+        if (otraEstacion != nullptr) {
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0) _exit(2);
+            const auto escribir = [](const char* archivo, const std::string& texto) {
+                std::ofstream f(archivo);
+                f << texto;
+                return static_cast<bool>(f.flush());
+            };
+            if (!escribir("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+                !escribir("/proc/self/setgroups", "deny") ||
+                !escribir("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n") ||
+                ::sethostname(otraEstacion, std::strlen(otraEstacion)) != 0)
+                _exit(2);
+        }
+        ArchivoTemporal t(destino);
         t.Agregar("a medias");
+        const char listo = 'x';
+        (void)!::write(canal[1], &listo, 1);
         ::kill(::getpid(), SIGKILL);
         _exit(1);
     }
+    ::close(canal[1]);
+    char listo = 0;
+    const bool escrito = ::read(canal[0], &listo, 1) == 1;
+    ::close(canal[0]);
     int estado = 0;
-    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFSIGNALED(estado));
+    return waitpid(hijo, &estado, 0) == hijo && escrito && WIFSIGNALED(estado);
+}
+
+} // namespace
+
+// A temporary this program left when an export was killed (nobody holds its lock any more) is
+// removed by the next temporary of the same file; the temporary of a writer still at work, a
+// temporary of another file and every file the program did not make stay, whoever holds them.
+TEST(ArchivoTemporal, TheNextTemporaryRemovesOnlyTheLeftoversOfAKilledOne) {
+    vorlan::test::TempDir d;
+    const auto a = d / "diario.xlsx";
+    ASSERT_TRUE(temporalDeUnaExportacionMatada(a));
     ASSERT_EQ(archivosEn(d.path()), 1u);   // the killed writer's temporary
-    { std::ofstream(d / ".libro.xlsx.1234567", std::ios::binary) << "x"; }
-    { std::ofstream(d / ".otro.xlsx.ABCDEF", std::ios::binary) << "x"; }
+    const std::string matado = nombresEn(d.path()).front();
+    ASSERT_TRUE(temporalDeUnaExportacionMatada(d / "otro.xlsx"));
+    const std::string deOtroArchivo = nombresEn(d.path()).back() == matado ? nombresEn(d.path()).front() : nombresEn(d.path()).back();
+
+    // Files of the user's and of other programs beside the target: one of the user's own, one
+    // another process holds open without a lock, one held with a lock, and look-alikes of the
+    // program's own name whose mark is not right.
+    std::vector<std::string> ajenos{".diario.xlsx.cuenta", ".diario.xlsx.Ab12Cd", ".diario.xlsx.Zz99Yy",
+                                    ".diario.xlsx.1234567", matado.substr(0, matado.size() - 1) + (matado.back() == '0' ? '1' : '0'),
+                                    ".diario.xlsx.~vorlan~otra~Ab12Cd~00000000"};
+    for (const auto& n : ajenos) std::ofstream(d / n, std::ios::binary) << "del usuario";
+    const int abierto = ::open((d / ".diario.xlsx.Ab12Cd").c_str(), O_RDONLY | O_CLOEXEC);
+    const int bloqueado = ::open((d / ".diario.xlsx.Zz99Yy").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(abierto, 0);
+    ASSERT_EQ(::flock(bloqueado, LOCK_EX | LOCK_NB), 0);
+
     ArchivoTemporal enCurso(a);
     {
         ArchivoTemporal siguiente(a);
-        std::vector<std::string> nombres;
-        for (const auto& e : std::filesystem::directory_iterator(d.path())) nombres.push_back(e.path().filename().string());
-        std::sort(nombres.begin(), nombres.end());
-        std::vector<std::string> esperados{".libro.xlsx.1234567", ".otro.xlsx.ABCDEF", enCurso.Ruta().filename().string(),
-                                           siguiente.Ruta().filename().string()};
+        std::vector<std::string> esperados = ajenos;
+        esperados.insert(esperados.end(), {deOtroArchivo, enCurso.Ruta().filename().string(), siguiente.Ruta().filename().string()});
         std::sort(esperados.begin(), esperados.end());
-        EXPECT_EQ(nombres, esperados);
+        EXPECT_EQ(nombresEn(d.path()), esperados);
         siguiente.Escribir("nuevo");
         siguiente.Confirmar();
     }
     EXPECT_EQ(leer(a), "nuevo");
     EXPECT_TRUE(std::filesystem::exists(enCurso.Ruta()));
+    for (const auto& n : ajenos) EXPECT_EQ(leer(d / n), "del usuario") << n;
+    ::close(abierto);
+    ::close(bloqueado);
+}
+
+// Another workstation's temporary in a shared folder: its lock may not be seen from here, so it
+// stays while it may still be written, and goes once it has not been for an hour.
+TEST(ArchivoTemporal, AnotherWorkstationsTemporaryGoesOnlyWhenOld) {
+    vorlan::test::TempDir d;
+    const auto a = d / "diario.xlsx";
+    if (!temporalDeUnaExportacionMatada(a, "otra-estacion")) VORLAN_SIN_ESTADO("no user namespace to give the writer another host name");
+    ASSERT_EQ(archivosEn(d.path()), 1u);
+    const auto suyo = d / nombresEn(d.path()).front();
+    EXPECT_NE(suyo.filename().string().find("otra-estacion"), std::string::npos) << suyo;
+    { ArchivoTemporal t(a); }
+    EXPECT_TRUE(std::filesystem::exists(suyo)) << "a temporary another workstation may still be writing was removed";
+
+    const auto haceUnRato = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(50);
+    std::filesystem::last_write_time(suyo, haceUnRato);
+    { ArchivoTemporal t(a); }
+    EXPECT_TRUE(std::filesystem::exists(suyo)) << "written 50 minutes ago";
+
+    std::filesystem::last_write_time(suyo, haceUnRato - std::chrono::minutes(11));
+    { ArchivoTemporal t(a); }
+    EXPECT_FALSE(std::filesystem::exists(suyo)) << "a leftover an hour old stays";
 }

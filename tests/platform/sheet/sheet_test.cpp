@@ -139,7 +139,8 @@ TEST(Hoja, LibroDefectuosoEsUnErrorQueNombraLaParte) {
         {"celda larga", "xl/worksheets/sheet1.xml", "", "", Limites{.caracteres = 8}, "8"},
         {"fila fuera de límite", "xl/worksheets/sheet1.xml", "", "", Limites{.filas = 3}, "3 filas"},
         {"columna fuera de límite", "xl/worksheets/sheet1.xml", "", "", Limites{.columnas = 5}, "5 columnas"},
-        {"parte demasiado grande", "xl/worksheets/sheet1.xml", "", "", Limites{.bytesParte = 200}, "excede"},
+        {"hoja demasiado grande", "xl/worksheets/sheet1.xml", "", "", Limites{.bytesHoja = 200}, "excede"},
+        {"parte leída entera demasiado grande", "xl/workbook.xml", "", "", Limites{.bytesParte = 100}, "excede"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -157,6 +158,56 @@ TEST(Hoja, LibroDefectuosoEsUnErrorQueNombraLaParte) {
     escribir(t / "no.xlsx", "no es un zip");
     EXPECT_THROW(LeerXlsx(t / "no.xlsx"), ErrorHoja);
     EXPECT_THROW(Leer(t / "libro.xls"), ErrorHoja);
+}
+
+// A sheet larger than any part read whole (the export writes one at a million rows) is read as a
+// stream: every row arrives, and what the read holds is its cells, not the sheet's XML. The
+// part is padded between its rows so that it passes that size without a million real rows.
+TEST(Hoja, UnaHojaMayorQueCualquierParteEnteraSeLeeComoFlujo) {
+    test::TempDir t;
+    libroDePrueba(t / "l.xlsx", true);
+    const std::uint64_t mayorQueUnaParte = Limites{}.bytesParte + (16u << 20);
+    const std::string relleno(16000, ' ');
+    int filas = 0;
+    {
+        std::ofstream f(t / "sheet1.xml", std::ios::binary);
+        f << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+        for (std::uint64_t escritos = 0; escritos < mayorQueUnaParte; escritos += relleno.size() + 80) {
+            const std::string n = std::to_string(++filas);
+            f << "<row r=\"" << n << "\"><c r=\"A" << n << "\" t=\"inlineStr\"><is><t>fila " << n
+              << "</t></is></c><c r=\"B" << n << "\"><v>" << n << ".25</v></c></row>" << relleno;
+        }
+        f << "</sheetData></worksheet>";
+        ASSERT_TRUE(f.flush());
+    }
+    ASSERT_GT(fs::file_size(t / "sheet1.xml"), Limites{}.bytesParte);
+    {
+        int err = 0;
+        zip_t* z = zip_open((t / "l.xlsx").c_str(), 0, &err);
+        ASSERT_NE(z, nullptr);
+        zip_source_t* s = zip_source_file(z, (t / "sheet1.xml").c_str(), 0, -1);
+        ASSERT_NE(s, nullptr);
+        const zip_int64_t i = zip_file_add(z, "xl/worksheets/sheet1.xml", s, ZIP_FL_OVERWRITE);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    fs::remove(t / "sheet1.xml");
+
+    test::PicoMemoria pico;
+    const Libro l = LeerXlsx(t / "l.xlsx");
+    ASSERT_EQ(l.hojas.size(), 2u);
+    const Hoja& h = l.hojas[0];
+    ASSERT_EQ(h.filas.size(), static_cast<std::size_t>(filas));
+    const std::string ultima = std::to_string(filas);
+    EXPECT_EQ(h.celda(filas, 1).texto, "fila " + ultima);
+    EXPECT_EQ(h.celda(filas, 2).importe(), db::Currency::parse(ultima + ".25"));
+    EXPECT_EQ(h.celda(1, 2).texto, "1.25");
+    EXPECT_EQ(l.hojas[1].celda(1, 1).texto, "segunda");
+    if (test::PicoMemoria::disponible) {
+        EXPECT_LT(pico.bytes(), Limites{}.bytesParte / 4) << "the sheet's XML was held whole";
+    }
 }
 
 // The English of the libraries below never reaches the user: a workbook that is no zip, one
