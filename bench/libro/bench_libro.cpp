@@ -9,7 +9,8 @@
 //             prints a double), which is what the export cost before its decimals were exact.
 // Each way runs three times, the ways alternated; the figures are the medians, by the clock and in
 // CPU seconds of the child, and the child's peak resident memory (the document it inherits
-// included: the figure before the children is printed too). The check: every number cell of the
+// included: the figure before the children is printed too) beside the memory file that holds the
+// finished workbook until it is written, which the resident figure does not count. The check: every number cell of the
 // export equals the printed text (exit code 3 when one differs or a way fails).
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +30,7 @@
 #include "../common/medicion.h"
 #include "db/currency.h"
 #include "db/date.h"
+#include "files/escritura.h"
 #include "report/definicion.h"
 #include "report/libro.h"
 #include "report/salida.h"
@@ -168,19 +170,34 @@ bool Reescribir(const std::filesystem::path& archivo, const std::map<std::string
 struct Corrida {
     double reloj = 0, cpu = 0;
     long picoKb = 0;
+    long archivoKb = 0;   // the largest memory file the child held (the finished workbook)
     bool ok = false;
 };
 
-// One way in a child process: its clock, its CPU seconds and its peak resident memory.
+// One way in a child process: its clock, its CPU seconds, its peak resident memory and the
+// memory file it held, which the resident figure does not count.
 Corrida EnHijo(const std::function<bool()>& paso) {
+    int canal[2];
+    if (::pipe(canal) != 0) return {};
     const auto t0 = bench::Reloj::now();
     const pid_t hijo = fork();
     if (hijo < 0) return {};
-    if (hijo == 0) _exit(paso() ? 0 : 1);
+    if (hijo == 0) {
+        ::close(canal[0]);
+        const bool ok = paso();
+        const std::uint64_t mayor = files::UsoDeArchivosEnMemoria().mayor;
+        (void)!::write(canal[1], &mayor, sizeof mayor);
+        _exit(ok ? 0 : 1);
+    }
+    ::close(canal[1]);
+    std::uint64_t mayor = 0;
+    if (::read(canal[0], &mayor, sizeof mayor) != static_cast<ssize_t>(sizeof mayor)) mayor = 0;
+    ::close(canal[0]);
     int estado = 0;
     rusage u{};
     if (wait4(hijo, &estado, 0, &u) != hijo) return {};
     Corrida c;
+    c.archivoKb = static_cast<long>(mayor / 1024);
     c.reloj = bench::segundos(t0);
     const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     c.cpu = s(u.ru_utime) + s(u.ru_stime);
@@ -223,10 +240,14 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 3; ++r)
         for (auto& f : formas) {
             f.corridas.push_back(EnHijo(f.paso));
-            if (!f.corridas.back().ok) {
+            const Corrida& x = f.corridas.back();
+            if (!x.ok) {
                 std::fprintf(stderr, "la forma %s falló\n", f.nombre);
                 return 3;
             }
+            std::printf("  ronda %d, %-9s %6.2f s  CPU %6.2f s  pico %5ld MB + archivo en memoria %4ld MB\n", r + 1, f.nombre,
+                        x.reloj, x.cpu, x.picoKb / 1024, x.archivoKb / 1024);
+            std::fflush(stdout);
         }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -241,18 +262,25 @@ int main(int argc, char** argv) {
             planaReloj = mediana(t), planaCpu = mediana(c), planaPico = static_cast<long>(mediana(m));
         }
     for (const auto& f : formas) {
-        std::vector<double> t, c, m;
-        for (const auto& x : f.corridas) t.push_back(x.reloj), c.push_back(x.cpu), m.push_back(static_cast<double>(x.picoKb));
+        std::vector<double> t, c, m, a;
+        for (const auto& x : f.corridas)
+            t.push_back(x.reloj), c.push_back(x.cpu), m.push_back(static_cast<double>(x.picoKb)), a.push_back(static_cast<double>(x.archivoKb));
         const double reloj = mediana(t), cpu = mediana(c);
-        const long pico = static_cast<long>(mediana(m));
-        std::printf("%-9s %6.2f s (%4.2f de la plana)  CPU %6.2f s (%4.2f)  pico %5ld MB (%4.2f)  [", f.nombre, reloj,
-                    reloj / planaReloj, cpu, cpu / planaCpu, pico / 1024, static_cast<double>(pico) / static_cast<double>(planaPico));
+        const long pico = static_cast<long>(mediana(m)), archivo = static_cast<long>(mediana(a));
+        std::printf("%-9s %6.2f s (%4.2f de la plana)  CPU %6.2f s (%4.2f)  pico %5ld MB (%4.2f) + archivo en memoria %4ld MB = %5ld MB  [",
+                    f.nombre, reloj, reloj / planaReloj, cpu, cpu / planaCpu, pico / 1024,
+                    static_cast<double>(pico) / static_cast<double>(planaPico), archivo / 1024, (pico + archivo) / 1024);
         for (const auto& x : f.corridas) std::printf(" %.2f", x.reloj);
         std::printf(" ]\n");
     }
 
-    // The check: every number cell of the export is the printed decimal.
+    // The check: every number cell of the export is the printed decimal, read back by the
+    // program's own reader.
+    std::printf("leyendo de nuevo exacta.xlsx (%ju MB)...\n", static_cast<std::uintmax_t>(std::filesystem::file_size(carpeta / "exacta.xlsx") >> 20));
+    std::fflush(stdout);
+    const auto t0 = bench::Reloj::now();
     const auto libro = sheet::LeerXlsx(carpeta / "exacta.xlsx");
+    std::printf("leído en %.2f s, memoria del proceso en su pico %ld MB\n", bench::segundos(t0), bench::memoriaKb("VmHWM:") / 1024);
     std::size_t celdas = 0, distintas = 0;
     const auto& h = libro.hojas.at(0);
     for (std::size_t r = 0; r < doc.filas.size(); ++r)

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cctype>
 #include <cstdio>
@@ -250,13 +251,28 @@ void ArchivoTemporal::Confirmar() {
     Descartar();
 }
 
+namespace {
+
+std::atomic<std::uint64_t> mayorEnMemoria{0}, totalEnMemoria{0};
+
+} // namespace
+
+UsoArchivosEnMemoria UsoDeArchivosEnMemoria() { return {mayorEnMemoria.load(), totalEnMemoria.load()}; }
+
 ArchivoEnMemoria::ArchivoEnMemoria(std::filesystem::path destino) : destino_(std::move(destino)) {
     fd_ = ::memfd_create("vorlan", MFD_CLOEXEC);
     if (fd_ < 0) falla(destino_, CausaEnEspanol(errno));
 }
 
 ArchivoEnMemoria::~ArchivoEnMemoria() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // A memory file only grows (a library that reopens it empties it first and writes it again):
+    // its size as it goes is the most it held.
+    const std::uint64_t tamano = Tamano();
+    totalEnMemoria += tamano;
+    for (std::uint64_t m = mayorEnMemoria.load(); tamano > m && !mayorEnMemoria.compare_exchange_weak(m, tamano);) {
+    }
+    ::close(fd_);
 }
 
 std::filesystem::path ArchivoEnMemoria::Ruta() const { return "/proc/self/fd/" + std::to_string(fd_); }

@@ -81,6 +81,14 @@ private:
     int fd_ = -1;
 };
 
+// What the process's memory files held, for the figures of its memory: the largest one, and
+// the bytes of every one so far (each counted when it goes or is written out).
+struct UsoArchivosEnMemoria {
+    std::uint64_t mayor = 0;
+    std::uint64_t total = 0;
+};
+UsoArchivosEnMemoria UsoDeArchivosEnMemoria();
+
 // Writes `bytes` as the whole content of `archivo` (created, or replaced when it exists).
 // Every byte is written and flushed before the rename: a short write, a full disk or a size limit
 // is a failure, never a short file. Throws ErrorArchivo naming the cause in Spanish.

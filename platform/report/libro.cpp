@@ -311,13 +311,18 @@ LibroExacto::LibroExacto(const std::filesystem::path& archivo, const char* hoja)
 LibroExacto::~LibroExacto() { Descartar(); }
 
 void LibroExacto::Descartar() {
-    // Nothing is written: the library closes its workbook into the memory that goes with it.
-    if (libro_) {
-        workbook_close(libro_);
-        libro_ = nullptr;
-        if (flujo_ && !flujo_->cerrado) std::fclose(flujo_->propio);
-        flujo_.reset();
+    // Nothing is written, and nothing is assembled to be thrown away: the rows' stream is closed
+    // (its temporary file with it) and the library frees the workbook without packing it.
+    if (libro_ && hoja_ && flujo_) {
+        if (!flujo_->cerrado) std::fclose(flujo_->propio);
+        hoja_->optimize_tmpfile = hoja_->file = nullptr;
+        lxw_workbook_free(libro_);
+    } else if (libro_) {
+        workbook_close(libro_);   // a workbook that never took a row: nothing to speak of
     }
+    libro_ = nullptr;
+    hoja_ = nullptr;
+    flujo_.reset();
     memoria_.reset();
 }
 

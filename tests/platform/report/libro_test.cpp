@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/escritura.h"
 #include "fixture_reporte.h"
 #include "report/libro.h"
 #include "report/salida.h"
@@ -180,6 +181,39 @@ TEST(LibroExacto, UnaCeldaRechazadaHaceFallarLaExportacion) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(std::filesystem::exists(t / "largo.xlsx"));
+}
+
+// An export that fails after many rows is dropped as it stands: the workbook is never packed
+// into memory to be thrown away, and none of the library's temporary files stays.
+TEST(LibroExacto, UnaExportacionFallidaSeDescartaSinArmarElLibro) {
+    TempDir t, sistema;
+    std::optional<TemporalDelSistema> temporal(std::in_place, sistema.path());
+    report::Documento doc;
+    for (int i = 0; i < 20000; ++i) {
+        report::FilaHoja f;
+        for (int k = 0; k < 4; ++k) {
+            report::CeldaHoja c;
+            c.x = 20.0 * k;
+            c.texto = "fila " + std::to_string(i) + " columna " + std::to_string(k);
+            f.push_back(c);
+        }
+        doc.filas.push_back(std::move(f));
+    }
+    report::CeldaHoja largo;
+    largo.texto = std::string(40000, 'x');
+    doc.filas.push_back({largo});
+    const auto antes = files::UsoDeArchivosEnMemoria();
+    EXPECT_THROW(report::ExportarXlsx(doc, t / "largo.xlsx"), report::ErrorReporte);
+    EXPECT_EQ(files::UsoDeArchivosEnMemoria().total - antes.total, 0u) << "the failed workbook was packed into memory";
+    EXPECT_FALSE(std::filesystem::exists(t / "largo.xlsx"));
+    temporal.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(sistema.path()));
+
+    // The same rows without the long cell are a workbook of their size, which the figures count.
+    doc.filas.pop_back();
+    report::ExportarXlsx(doc, t / "entero.xlsx");
+    EXPECT_EQ(files::UsoDeArchivosEnMemoria().total - antes.total, std::filesystem::file_size(t / "entero.xlsx"));
+    EXPECT_GE(files::UsoDeArchivosEnMemoria().mayor, std::filesystem::file_size(t / "entero.xlsx"));
 }
 
 // The library's texts in Spanish: the errors of files and of the compressed workbook with the
