@@ -5,7 +5,9 @@
 #include <fstream>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +32,34 @@ std::size_t archivosEn(const std::filesystem::path& carpeta) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(carpeta)) ++n;
     return n;
 }
+
+// While it lives, the calling thread does not override files' rights, as the super-user does
+// (an ordinary user never does): it is refused what the owner of a file or folder is refused.
+class SinPasarPorEncimaDePermisos {
+public:
+    SinPasarPorEncimaDePermisos() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &cabeza_, antes_) != 0) {
+            ok_ = false;
+            return;
+        }
+        __user_cap_data_struct sin[_LINUX_CAPABILITY_U32S_3];
+        std::memcpy(sin, antes_, sizeof sin);
+        for (const int c : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) sin[c / 32].effective &= ~(1u << (c % 32));
+        ok_ = cambiado_ = ::syscall(SYS_capset, &cabeza_, sin) == 0;
+    }
+    ~SinPasarPorEncimaDePermisos() {
+        if (cambiado_) (void)::syscall(SYS_capset, &cabeza_, antes_);
+    }
+    SinPasarPorEncimaDePermisos(const SinPasarPorEncimaDePermisos&) = delete;
+    SinPasarPorEncimaDePermisos& operator=(const SinPasarPorEncimaDePermisos&) = delete;
+    explicit operator bool() const { return ok_; }
+
+private:
+    __user_cap_header_struct cabeza_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct antes_[_LINUX_CAPABILITY_U32S_3] = {};
+    bool ok_ = true, cambiado_ = false;
+};
 
 } // namespace
 
@@ -154,12 +184,14 @@ TEST(EscribirArchivo, ShortWriteFailsAndKeepsOlderFile) {
 }
 
 TEST(EscribirArchivo, ReadOnlyFolderLeavesOlderFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "the super-user writes in a read-only folder";
     vorlan::test::TempDir d;
     const auto a = d / "LIBRO.TXT";
     EscribirArchivo(a, "anterior");
     std::filesystem::permissions(d.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     try {
+        // The super-user writes in any folder: here it writes as the folder's owner does.
+        SinPasarPorEncimaDePermisos comoElDueno;
+        if (!comoElDueno) VORLAN_SIN_ESTADO("the super-user cannot give up overriding the folder's rights");
         EscribirArchivo(a, "nuevo");
         ADD_FAILURE() << "a read-only folder took the file";
     } catch (const ErrorArchivo& e) {

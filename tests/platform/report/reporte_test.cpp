@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "../../app/mainwindow/qapp.h"
+#include "datos_publicados.h"
 #include "db/currency.h"
 #include "db/schemafile.h"
 #include "db/text.h"
@@ -344,7 +345,7 @@ TEST_F(ReporteDiario, OnAFullDiskAnExportIsWholeOrRefusedWithItsCause) {
             SCOPED_TRACE(std::string(c.extension) + (c.temporalLleno ? " con el temporal del sistema en " : " en ") +
                          std::to_string(bytes) + " bytes");
             test::DiscoPequeno disco(bytes);
-            if (!disco.montado()) GTEST_SKIP() << "mounting a small file system takes the super-user";
+            if (!disco.montado()) VORLAN_SIN_ESTADO("the system mounts no small file system for this user");
             test::TempDir amplia;
             const auto archivo = (c.temporalLleno ? amplia.path() : disco.path()) / (std::string("diario") + c.extension);
             { std::ofstream(archivo, std::ios::binary) << "anterior"; }
