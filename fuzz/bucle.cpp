@@ -19,15 +19,20 @@
 
 namespace {
 
-std::string actual;
-std::string nombreFallo;
+// What the death callback reads is never destroyed: a sanitizer's report at the program's exit
+// (the leak check runs after static destruction) still finds it whole.
+std::string& actual = *new std::string;
+char nombreFallo[96];   // empty when no input is running
 
 void guardarFallo() {
-    if (nombreFallo.empty()) return;
-    if (std::FILE* f = std::fopen(nombreFallo.c_str(), "wb")) {
+    if (nombreFallo[0] == '\0') {
+        std::fprintf(stderr, "el fallo no es de una entrada: ocurrió después de la última\n");
+        return;
+    }
+    if (std::FILE* f = std::fopen(nombreFallo, "wb")) {
         std::fwrite(actual.data(), 1, actual.size(), f);
         std::fclose(f);
-        std::fprintf(stderr, "entrada que falla: %s (%zu bytes)\n", nombreFallo.c_str(), actual.size());
+        std::fprintf(stderr, "entrada que falla: %s (%zu bytes)\n", nombreFallo, actual.size());
     }
 }
 
@@ -109,8 +114,9 @@ int main(int argc, char** argv) {
     std::mt19937_64 azar(semilla);
     std::fprintf(stderr, "semilla %llu, %lld corridas, %zu entradas iniciales\n", semilla, corridas, entradas.size());
     auto correr = [&](long long n) {
-        nombreFallo = "fallo-" + std::to_string(semilla) + "-" + std::to_string(n);
+        std::snprintf(nombreFallo, sizeof nombreFallo, "fallo-%llu-%lld", semilla, n);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(actual.data()), actual.size());
+        nombreFallo[0] = '\0';
     };
     long long n = 0;
     for (const auto& e : entradas) {

@@ -322,9 +322,11 @@ void Reporte::FormulaSeleccion(const std::string& formula) {
         return;
     }
     seleccion_ = std::make_shared<Formula>(formula);
-    for (const auto& [alias, campo] : seleccion_->campos())
+    for (const auto& nombrado : seleccion_->campos()) {
+        const auto& alias = nombrado.first;
         if (!std::any_of(def_.tablas.begin(), def_.tablas.end(), [&](const TablaDef& t) { return db::text::equalsNoCase(t.alias, alias); }))
             throw ErrorReporte(errores::Formula, "La selección nombra la tabla " + alias + ", que el reporte no tiene");
+    }
     seleccionTexto_ = formula;
 }
 
