@@ -132,10 +132,10 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
         // Laid out by Qt, which breaks where the text may break and else between whole
         // characters, in every script. Qt looks for a word's end before it breaks the word
         // anywhere, which over a long word without blanks grows with the square of its length:
-        // in a text holding such a word each line is laid out in a window of the text that ends
-        // past it, grown while the line reaches the window's end (then the window may have cut
-        // the line's last word short). A line that ends before its window's end is the line of
-        // the whole text.
+        // a text holding such a word is laid out in windows of a few hundred characters, one
+        // after another, each giving its lines but the last two (the last may be cut by the
+        // window's end, the one before keeps a line's room from it); a window that gives none is
+        // grown. A line that ends that far before its window's end is the line of the whole text.
         QTextBoundaryFinder grafema(QTextBoundaryFinder::Grapheme, todo);
         // The first cluster boundary at or after `p` (never between the halves of a pair).
         const auto frontera = [&](qsizetype p) {
@@ -151,7 +151,7 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
         const double pixeles = limite / kMmPorPunto * 10.0;   // the font's pixels are tenths of a point
         // Without a long run between two places where the text may break, one window is the
         // whole text and all its lines are taken from it.
-        constexpr qsizetype kCorridaLarga = 512;
+        constexpr qsizetype kCorridaLarga = 768;
         bool corridaLarga = false;
         {
             QTextBoundaryFinder corte(QTextBoundaryFinder::Line, todo);
@@ -178,26 +178,38 @@ std::vector<std::string> LineasAjustadas(const std::string& texto, double ancho,
             layout.endLayout();
             if (desde < todo.size()) lineas.push_back(todo.mid(desde));
         }
-        qsizetype desde = corridaLarga ? 0 : todo.size(), ventana = 256;
+        constexpr qsizetype kVentana = 512;
+        qsizetype desde = corridaLarga ? 0 : todo.size(), ventana = kVentana;
         while (desde < todo.size()) {
             const qsizetype hasta = frontera(desde + ventana);
             QTextLayout layout(todo.mid(desde, hasta - desde), *fuente);
             layout.setTextOption(opcion);
             layout.beginLayout();
-            QTextLine l = layout.createLine();
-            if (medidas) ++*medidas;
-            l.setLineWidth(pixeles);
-            const qsizetype largo = l.textLength();
+            // Every line of the window but one that reaches its end (which the window may have cut).
+            std::vector<qsizetype> fines;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                if (medidas) ++*medidas;
+                l.setLineWidth(pixeles);
+                const qsizetype fin = desde + l.textStart() + l.textLength();
+                if (fin >= hasta && hasta < todo.size()) break;
+                fines.push_back(std::max(frontera(std::max(fin, desde + 1)), desde + 1));
+            }
             layout.endLayout();
-            if (desde + largo >= hasta && hasta < todo.size()) {
+            // The line before the cut one keeps a line's room from the window's end as well.
+            if (hasta < todo.size() && !fines.empty()) fines.pop_back();
+            if (fines.empty()) {
                 ventana *= 2;
                 continue;
             }
-            const qsizetype fin = std::max(frontera(desde + std::max<qsizetype>(largo, 1)), desde + 1);
-            lineas.push_back(todo.mid(desde, fin - desde));
-            // The next window: room for a few lines like this one.
-            ventana = std::max<qsizetype>(256, 4 * (fin - desde));
-            desde = fin;
+            const qsizetype primero = desde;
+            for (const qsizetype fin : fines) {
+                if (fin <= desde) continue;
+                lineas.push_back(todo.mid(desde, fin - desde));
+                desde = fin;
+            }
+            // The next window the same size again, never smaller than a few lines like these:
+            // a window of many lines costs Qt more a character than one of a few.
+            ventana = std::max<qsizetype>(kVentana, 4 * (desde - primero) / static_cast<qsizetype>(fines.size()));
         }
         if (lineas.empty()) lineas.push_back(QString());
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <iostream>
 #include <map>
 
@@ -1360,6 +1361,48 @@ TEST(AjusteDeTexto, UnaPalabraLargaSeAjustaEnTiempoLineal) {
         EXPECT_LE(medidas[0][1], 12 * medidas[0][0]);
         EXPECT_LE(medidas[1][1], 12 * medidas[1][0]);
         EXPECT_LE(medidas[0][1], 2 * medidas[1][1]);
+    }
+}
+
+// A long word without blanks costs the wrap about what its length says, never the square of it,
+// and never more than Qt laying the whole text out at once (the yardstick, measured in the same
+// run beside it): timed at 2,000 and 20,000 characters, the fastest of several runs each.
+TEST(AjusteDeTexto, UnaPalabraLargaNoCuestaMasQueUnaDisposicion) {
+    qapp();
+    const QFont fuente = report::FuenteMedida("DejaVu Sans", 8, false);
+    const auto palabra = [](std::size_t n) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
+        return t;
+    };
+    const auto menor = [](const std::function<void()>& paso) {
+        double mejor = 1e18;
+        for (int vez = 0; vez < 5; ++vez) {
+            const auto t0 = std::chrono::steady_clock::now();
+            paso();
+            mejor = std::min(mejor, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return mejor;
+    };
+    std::map<std::size_t, double> ajuste, una;
+    for (const std::size_t n : {2000u, 20000u}) {
+        const std::string t = palabra(n);
+        const QString q = QString::fromStdString(t);
+        ajuste[n] = menor([&] { EXPECT_GT(report::LineasAjustadas(t, 30, 8, &fuente).size(), 1u); });
+        una[n] = menor([&] {
+            QTextLayout l(q, fuente);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            l.setTextOption(o);
+            l.beginLayout();
+            for (QTextLine r = l.createLine(); r.isValid(); r = l.createLine()) r.setLineWidth(30 * 0.95 / (25.4 / 72.0) * 10.0);
+            l.endLayout();
+        });
+        std::cout << "[ ajuste ] " << n << " characters: the wrap " << ajuste[n] << " ms, one layout " << una[n] << " ms\n";
+    }
+    EXPECT_LE(ajuste[20000], 20 * ajuste[2000]) << "the wrap grows faster than the word";
+    for (const std::size_t n : {2000u, 20000u}) {
+        EXPECT_LE(ajuste[n], 1.5 * una[n] + 0.5) << n << " characters: the wrap costs more than one layout";
     }
 }
 

@@ -262,7 +262,7 @@ TEST(VerificarEstructura, EndToEndAgainstShippedSystemDatabase) {
     db::Database modelos = db::Database::open(sistema);
     for (const char* t : {"xCtbPla", "PlanEmpresarial", "xCtbTra", "xCtbMTra", "xCtbEmp", "xCtbGroup", "TitReporte",
                           "xCtbCierres", "xCtbDestino", "CuentasEmpresarial", "MVouchersEmpresarial"})
-        if (!modelos.hasTable(t)) GTEST_SKIP() << "the shipped system database has no table " << t << " yet";
+        ASSERT_TRUE(modelos.hasTable(t)) << "the shipped system database has no table " << t;
     Entorno e;
     e.s.BaseSistemaLocal = std::move(modelos);
     // Users of the shared database are rows of the shipped model's shape; start without them.

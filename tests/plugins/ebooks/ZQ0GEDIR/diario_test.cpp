@@ -987,6 +987,8 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
         {db::Value(kDocumentos), db::Value(kRuc), db::Value(pesos("100"))});
     const std::int64_t lineas = e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt();
     const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
+    // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
+    const double plana = LecturaPlanaMs(e, "SELECT * FROM Tr042024");
     EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024", "04");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
@@ -1006,11 +1008,11 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
     int bloqueos = 0;
     const std::string informe = EstacionQueGraba::Informe(esperas, mayor, bloqueos);
     std::cout << "[ stations ] books of " << lineas << " lines built in " << construccion << " ms, read in "
-              << lectura.ms().value_or(-1) << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe
+              << lectura.ms().value_or(-1) << " ms (a plain read " << plana << " ms); " << esperas.size() << " saves meanwhile, waits (ms):" << informe
               << "\n";
     // A save waits at most for the build's one read of the file, and that once (the books make
     // their work tables' indexes after it).
-    ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, false);
+    ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, plana, false);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt(), lineas + 2 * static_cast<std::int64_t>(
                                                                              esperas.size() - bloqueos));

@@ -871,6 +871,8 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
         " CASE WHEN i % 2 = 0 THEN ?2 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?2 ELSE 0 END, 'N', 'Compra' FROM n",
         {Value(kDocumentos), Value(*Currency::parse("100"))});
     const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
+    // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
+    const double plana = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
     test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
@@ -895,7 +897,7 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
               << *lectura.ms() << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
     // A save waits at most for the build's one read of the file, and that once: after it the build
     // holds no lock of the file.
-    test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura);
+    test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, plana);
     // The saves are in the file.
     EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
               delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));

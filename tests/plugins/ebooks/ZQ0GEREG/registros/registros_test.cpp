@@ -1030,6 +1030,8 @@ TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
             {Value(kDocumentos), Value(c.tipoVoucher), Value(c.debe), Value(c.haber), Value(c.documento),
              Value(*Currency::parse("100"))});
         const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
+        // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
+        const double plana = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
         test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
         otra.esperarGrabadas(3);
         const auto inicio = std::chrono::steady_clock::now();
@@ -1048,7 +1050,7 @@ TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
         std::cout << "[ stations ] register " << c.nombre << " of " << delMes << " lines built in " << construccion
                   << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
         // A save waits at most for the build's one read of the file.
-        test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura);
+        test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, plana);
         EXPECT_EQ(e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt(),
                   delMes + 2 * static_cast<std::int64_t>(esperas.size() - bloqueos));
     }
