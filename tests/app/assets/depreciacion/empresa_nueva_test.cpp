@@ -1,0 +1,280 @@
+// Depreciation on a company as a new user makes one: the shipped chart and destination table, and
+// the destination rows a user adds for the asset accounts (expense 68111, depreciation 39341 and
+// 39361). Monthly runs from May to July, again after a voucher removed, after a full and a
+// one-period recovery with the destination lines regenerated (through the recovery window), each
+// amount against the straight-line rule worked by hand; and a company without those rows, whose
+// run names every asset it passes over.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/ControlErrores.h"
+#include "common/clsCalculoSaldos.h"
+#include "database/TablasEmpresa.h"
+#include "db/text.h"
+#include "depreciacion/AsientoActivoFijo.h"
+#include "depreciacion/Depreciacion.h"
+#include "empresa_contable.h"
+#include "recovery/Cierre.h"
+#include "ui_AsientoActivoFijo.h"
+#include "ui/messages.h"
+#include "ui_Cierre.h"
+
+namespace vorlan::test {
+namespace {
+
+using db::Currency;
+using db::Value;
+namespace tabla = shell::tabla;
+
+Currency cur(const char* t) { return *Currency::parse(t); }
+
+// The posted year (00001 on 33411, 31,000.00 from January at 12 %; 00002 on 33611, 2,500.00 from
+// April at 24 %) with two assets carried in the opening voucher: 00004, 6,000.00 at 20 % from
+// February 2022 with 2,300.00 depreciated, and 00005, 1,000.00 fully depreciated.
+class EmpresaNueva : public EmpresaContable {
+protected:
+    std::string mes() const override { return "06"; }
+
+    void SetUp() override {
+        app::ReintentoPorBloqueo::ceder = [] {};
+        EmpresaContable::SetUp();
+        if (HasFatalFailure()) return;
+        sql("UPDATE " + t(tabla::Ac) + " SET Porc_Depreciacion = 12 WHERE Codigo = '00001'");
+        sql("UPDATE " + t(tabla::Ac) + " SET Porc_Depreciacion = 24 WHERE Codigo = '00002'");
+        sql("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+            "FDepreciacion_Inicial, Porc_Depreciacion) VALUES "
+            "('00004', '000002', '001', 'Impresora', '33611', '2022-01-20', '2022-02-01', 20), "
+            "('00005', '000002', '001', 'Escritorio', '33611', '2014-12-10', '2015-01-01', 10)");
+        {
+            contable::Asentador a(s);
+            a.periodo("01");
+            a.dia(1);
+            const auto activo = [](vouchers::EntradaLinea e, const char* codigo) {
+                e.Activo = codigo;
+                e.TipoActivo = "000002";
+                e.NumeroActivo = "001";
+                return e;
+            };
+            ASSERT_TRUE(a.voucher("900", "000002",
+                                  {activo(a.linea("33611", "6000.00", "0"), "00004"),
+                                   activo(a.linea("39361", "0", "2300.00"), "00004"),
+                                   activo(a.linea("33611", "1000.00", "0"), "00005"),
+                                   activo(a.linea("39361", "0", "1000.00"), "00005"), a.linea("5011", "0", "3700.00")}));
+        }
+        for (auto [dia, m] : {std::pair{31, 5}, std::pair{30, 6}, std::pair{31, 7}}) {
+            const db::Date f = *db::Date::make(2024, m, dia);
+            sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(f)});
+            sql("INSERT INTO " + t(tabla::Ca) + " (Fecha, Compra, Venta) VALUES (?1, 3.8, 3.8)", {Value(f)});
+        }
+        periodo("06");
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    }
+    void TearDown() override { app::ReintentoPorBloqueo::ceder = [] {}; }
+
+    // The destination rows a user adds for the two asset accounts.
+    void destinosDeActivos() {
+        sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+            "('33411', '68111', 100, 0), ('33411', '39341', 0, 100), ('33611', '68111', 100, 0), ('33611', '39361', 0, 100)");
+    }
+
+    std::string t(int i) const { return db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(i)]); }
+    void sql(const std::string& q, const std::vector<Value>& p = {}) { s.BaseEmpresa.execute(q, p); }
+    void periodo(const std::string& m) {
+        s.MesProceso = m;
+        shell::InitTableNames(s);
+        contable::TablaLineas(s.BaseEmpresa, m, "2024");
+    }
+
+    // The run's amounts of a voucher of the processing month, by asset: the debit on the expense
+    // account and the credit on the depreciation account, which must agree.
+    std::map<std::string, Currency> montos(const std::string& tipoNumero) {
+        std::map<std::string, Currency> debe, haber;
+        auto st = s.BaseEmpresa.prepare("SELECT trim(Cuenta), trim(Activo), DebeMN, HaberMN FROM " +
+                                        db::quoteName(s.ArchivoTrMes) + " WHERE TipoNumero = ?1 AND Chain = 0");
+        st.bind(1, Value(tipoNumero));
+        while (st.step()) {
+            const std::string c = st.columnText(0);
+            if (c == "68111") debe[st.columnText(1)] += st.columnCurrency(2);
+            else if (c == "39341" || c == "39361") haber[st.columnText(1)] += st.columnCurrency(3);
+            else ADD_FAILURE() << "line on " << c;
+        }
+        EXPECT_EQ(debe, haber);
+        return haber;
+    }
+    // Every line of the month's journal but its Registro, ORDEN and stamps.
+    std::multiset<std::string> diario() {
+        std::multiset<std::string> r;
+        auto st = s.BaseEmpresa.prepare("SELECT TipoNumero, trim(Cuenta), DebeMN, HaberMN, trim(Activo), Chain <> 0 FROM " +
+                                        db::quoteName(s.ArchivoTrMes));
+        while (st.step()) {
+            std::string f;
+            for (int c = 0; c < 6; ++c) f += st.column(c).toText() + "|";
+            r.insert(f);
+        }
+        return r;
+    }
+    // The asset's balance on an account accumulated to the processing period (debit minus credit).
+    Currency saldoActivo(const char* cuenta, const char* activo) {
+        common::clsSaldosAcumulados saldos(s.BaseEmpresa, s.NivelesCuenta.LongitudCuenta);
+        saldos.Periodo(s.MesProceso);
+        return saldos.SaldoAcumulado("000002", "", "001", cuenta, activo, s.ArchivosEmpresa[tabla::AN], 1,
+                                     std::stoi(s.MesProceso));
+    }
+    assets::ResultadoDepreciacion correr(const char* fecha) {
+        auto r = assets::GenerarAsientoDepreciacion(s, "300", fecha);
+        EXPECT_TRUE(r.completo) << r.error;
+        return r;
+    }
+    // A recovery through its window: the processing period alone or from the opening, with
+    // "Regenerar Amarres" ticked (its warning answered).
+    void recuperar(bool desdeApertura) {
+        msgs.clear();
+        // A window the run opens at its end (the list of unbalanced vouchers) is noted, not waited on.
+        const auto previo = ui::modalDialogs();
+        int ventanas = 0;
+        ui::modalDialogs() = [&](QDialog&) { ++ventanas; };
+        recovery::Cierre w(s, {});
+        w.show();
+        w.ui->chkAmarres->click();
+        if (desdeApertura) w.ui->chkMes->click();
+        ASSERT_EQ(w.ui->chkMes->isChecked(), desdeApertura);
+        ASSERT_TRUE(w.ui->chkAmarres->isChecked());
+        w.ui->cmdStandard_0->click();
+        ASSERT_FALSE(msgs.boxes().empty());
+        EXPECT_EQ(msgs.boxes().back().text, "Proceso completo.");
+        ui::modalDialogs() = previo;
+        EXPECT_EQ(ventanas, 0);
+        msgs.clear();
+    }
+};
+
+// By hand, the monthly share is cost x rate / 12: 00001 310.00, 00002 50.00, 00004 100.00. A run
+// books what is due by its date (months from the start, both counted) less what is booked.
+TEST_F(EmpresaNueva, MonthlyRunsBookEachMonthsShareOnce) {
+    destinosDeActivos();
+    using M = std::map<std::string, Currency>;
+    // May: 00001 5 months 1,550.00; 00002 2 months 100.00; 00004 28 months 2,800.00 less the
+    // 2,300.00 carried, 500.00; 00005 fully depreciated, nothing.
+    auto r = correr("31/05/2024");
+    EXPECT_EQ(montos("300310524"), (M{{"00001", cur("1550")}, {"00002", cur("100")}, {"00004", cur("500")}}));
+    ASSERT_EQ(r.omitidosPorque.size(), 1u);
+    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00005");
+    EXPECT_EQ(r.omitidosPorque[0].motivo, "no tiene depreciación pendiente a la fecha.");
+    const M mensual{{"00001", cur("310")}, {"00002", cur("50")}, {"00004", cur("100")}};
+    periodo("07");
+    correr("30/06/2024");
+    EXPECT_EQ(montos("300300624"), mensual);
+    periodo("08");
+    correr("31/07/2024");
+    EXPECT_EQ(montos("300310724"), mensual);
+    correr("31/07/2024");   // again: the voucher is replaced, not added to
+    EXPECT_EQ(montos("300310724"), mensual);
+    EXPECT_EQ(saldoActivo("39341", "00001"), cur("-2170"));
+    EXPECT_EQ(saldoActivo("39361", "00004"), cur("-3000"));
+    EXPECT_EQ(saldoActivo("39361", "00005"), cur("-1000"));
+
+    // After a full and a one-period recovery that regenerate the destination lines, the month's
+    // journal is as it was and a run again books the same.
+    const auto julio = diario();
+    for (const bool desdeApertura : {true, false}) {
+        SCOPED_TRACE(desdeApertura ? "full recovery" : "recovery of July");
+        ASSERT_NO_FATAL_FAILURE(recuperar(desdeApertura));
+        EXPECT_EQ(diario(), julio);
+        EXPECT_EQ(saldoActivo("39341", "00001"), cur("-2170"));
+        correr("31/07/2024");
+        EXPECT_EQ(montos("300310724"), mensual);
+    }
+
+    // June's voucher removed: July catches June up. 00001 7 months 2,170.00 less 1,550.00;
+    // 00002 4 months 200.00 less 100.00; 00004 30 months 3,000.00 less 2,800.00.
+    {
+        contable::Asentador a(s);
+        a.periodo("07");
+        a.eliminarVouchers({"300300624"});
+        EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + db::quoteName(s.ArchivoTrMes) +
+                                       " WHERE Tipo = '300'")->toInt(), 0);
+    }
+    periodo("08");
+    correr("31/07/2024");
+    EXPECT_EQ(montos("300310724"), (M{{"00001", cur("620")}, {"00002", cur("100")}, {"00004", cur("200")}}));
+    EXPECT_EQ(saldoActivo("39341", "00001"), cur("-2170"));
+}
+
+// A regeneration of May's destination lines keeps the depreciation voucher and a line a user
+// posted on the expense account, and makes their destination lines again.
+TEST_F(EmpresaNueva, ARecoveryThatRegeneratesDestinationsKeepsTheRunAndTheUsersLines) {
+    destinosDeActivos();
+    correr("31/05/2024");
+    {
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.dia(20);
+        auto gasto = a.linea("68111", "45.00", "0");
+        gasto.CentroCosto = "0101";
+        ASSERT_TRUE(a.voucher("010", "000077", {gasto, a.linea("1041", "0", "45.00")}))
+            << (msgs.texts().empty() ? std::string() : msgs.texts().front());
+    }
+    const auto antes = diario();
+    const auto lineasRun = s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + db::quoteName(s.ArchivoTrMes) +
+                                                " WHERE TipoNumero = '300310524'")->toInt();
+    ASSERT_GT(lineasRun, 6);   // two lines per asset and their destination lines
+    ASSERT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + db::quoteName(s.ArchivoTrMes) +
+                                   " WHERE TipoNumero = '010000077'")->toInt(), 4);   // 941 and 791 too
+    for (const bool desdeApertura : {false, true}) {
+        SCOPED_TRACE(desdeApertura ? "full recovery" : "recovery of May");
+        ASSERT_NO_FATAL_FAILURE(recuperar(desdeApertura));
+        EXPECT_EQ(diario(), antes);
+        EXPECT_EQ(saldoActivo("39341", "00001"), cur("-1550"));
+        EXPECT_EQ(saldoActivo("39361", "00002"), cur("-100"));
+    }
+}
+
+// Without destination rows for its accounts (the shipped table has none), the window names each
+// asset it passes over and why, and books nothing.
+TEST_F(EmpresaNueva, TheWindowNamesEachAssetItPassesOverAndWhy) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QSettings settings(carpeta.filePath("config.ini"), QSettings::IniFormat);
+    sql("UPDATE " + t(tabla::Ac) + " SET Situacion = 1 WHERE Codigo = '00005'");
+    assets::AsientoActivoFijo v(s, &settings, {});
+    v.show();
+    v.ui->txtFEmision->setText("31/05/2024");
+    v.ui->cmdStandard_0->click();
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    const std::string texto = msgs.boxes()[0].text;
+    EXPECT_NE(texto.find("tabla de destinos"), std::string::npos) << texto;
+    for (const char* linea : {"00001 000002 001: la cuenta 33411 no tiene en la tabla de destinos",
+                              "00002 000002 001: la cuenta 33611 no tiene en la tabla de destinos",
+                              "00004 000002 001: la cuenta 33611 no tiene en la tabla de destinos",
+                              "00005 000002 001: no está en uso (situación 1)."})
+        EXPECT_NE(texto.find(std::string("\n") + linea), std::string::npos) << linea << "\n" << texto;
+    EXPECT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + db::quoteName(s.ArchivoTrMes) + " WHERE Tipo = '300'")->toInt(), 0);
+}
+
+// A company made with an earlier chart, whose depreciation accounts are not fixed-asset accounts,
+// keeps no depreciation by asset: the run passes the asset over and says so, in place of booking
+// its whole depreciation again every month.
+TEST_F(EmpresaNueva, ADepreciationAccountNotMarkedIsNamedAndNothingIsBooked) {
+    destinosDeActivos();
+    sql("UPDATE " + t(tabla::Pl) + " SET Activo_Fijo = 0 WHERE Cuenta = '39341'");
+    const auto r = correr("31/05/2024");
+    EXPECT_EQ(montos("300310524"), (std::map<std::string, Currency>{{"00002", cur("100")}, {"00004", cur("500")}}));
+    ASSERT_EQ(r.omitidosPorque.size(), 2u);
+    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00001");
+    EXPECT_EQ(r.omitidosPorque[0].motivo, "su cuenta de depreciación 39341 no está marcada como de activo fijo en el plan "
+                                          "de cuentas (márquela y recupere los saldos).");
+}
+
+} // namespace
+} // namespace vorlan::test
