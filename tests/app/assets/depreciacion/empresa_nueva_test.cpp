@@ -20,6 +20,7 @@
 
 #include "common/ControlErrores.h"
 #include "common/clsCalculoSaldos.h"
+#include "activos/FilasActivos.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
 #include "depreciacion/AsientoActivoFijo.h"
@@ -106,7 +107,7 @@ protected:
         while (st.step()) {
             const std::string c = st.columnText(0);
             if (c == "68111") debe[st.columnText(1)] += st.columnCurrency(2);
-            else if (c == "39341" || c == "39361") haber[st.columnText(1)] += st.columnCurrency(3);
+            else if (c.substr(0, 2) == "39") haber[st.columnText(1)] += st.columnCurrency(3);
             else ADD_FAILURE() << "line on " << c;
         }
         EXPECT_EQ(debe, haber);
@@ -237,6 +238,85 @@ TEST_F(EmpresaNueva, ARecoveryThatRegeneratesDestinationsKeepsTheRunAndTheUsersL
         EXPECT_EQ(diario(), antes);
         EXPECT_EQ(saldoActivo("39341", "00001"), cur("-1550"));
         EXPECT_EQ(saldoActivo("39361", "00002"), cur("-100"));
+    }
+}
+
+// The assets of every kind the run depreciates, bought in February through the voucher window:
+// 00008 on two accounts that share one depreciation account (5,000.00 on 33411, 1,000.00 on
+// 33412, both to 39341), the intangible 00007 (12,000.00 on 34111, amortised on 39611), the
+// right-of-use asset 00009 (2,400.00 on 32251, to 39414) and 00010 on 3711, an account the shipped
+// chart does not mark (nothing is depreciated, nothing accumulated); all from January. By hand, May's run (5 months) books 00008 5,000.00 x 1 %
+// x 5 = 250.00 (the first account's cost), 00007 12,000.00 x 10/1200 x 5 = 500.00 and 00009
+// 2,400.00 x 20/1200 x 5 = 200.00; each is the asset's accumulated depreciation once in the
+// workbook and once in the register and book 7.1, whatever its number of rows.
+TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
+    sql("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+        "FDepreciacion_Inicial, Porc_Depreciacion) VALUES "
+        "('00007', '000002', '001', 'Programa', '34111', '2024-01-10', '2024-01-01', 10), "
+        "('00008', '000002', '001', 'Camión', '33411', '2024-01-10', '2024-01-01', 12), "
+        "('00009', '000002', '001', 'Grúa arrendada', '32251', '2024-01-10', '2024-01-01', 20), "
+        "('00010', '000002', '001', 'Diferido', '3711', '2024-01-10', '2024-01-01', 10)");
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(10);
+        const auto activo = [&](const char* cuenta, const char* importe, const char* codigo) {
+            auto e = a.linea(cuenta, importe, "0");
+            e.Activo = codigo;
+            e.TipoActivo = "000002";
+            e.NumeroActivo = "001";
+            return e;
+        };
+        ASSERT_TRUE(a.voucher("010", "000090",
+                              {activo("33411", "5000.00", "00008"), activo("33412", "1000.00", "00008"),
+                               activo("34111", "12000.00", "00007"), activo("32251", "2400.00", "00009"),
+                               activo("3711", "800.00", "00010"), a.linea("1041", "0", "21200.00")}))
+            << (msgs.texts().empty() ? std::string() : msgs.texts().front());
+    }
+    destinosDeActivos();
+    sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+        "('33412', '68111', 100, 0), ('33412', '39341', 0, 100), ('34111', '68111', 100, 0), ('34111', '39611', 0, 100), "
+        "('32251', '68111', 100, 0), ('32251', '39414', 0, 100), ('3711', '68111', 100, 0), ('3711', '39611', 0, 100)");
+    periodo("06");
+    const auto r = correr("31/05/2024");
+    const auto m = montos("300310524");
+    EXPECT_EQ(m.at("00008"), cur("250"));
+    EXPECT_EQ(m.at("00007"), cur("500"));
+    EXPECT_EQ(m.at("00009"), cur("200"));
+    EXPECT_EQ(m.count("00010"), 0u);
+    // 3711 keeps no balances by asset: the run finds none and says so.
+    std::string motivo;
+    for (const auto& o : r.omitidosPorque)
+        if (o.Codigo == "00010") motivo = o.motivo;
+    EXPECT_EQ(motivo, "no tiene movimientos en una cuenta de activo.");
+
+    const common::activos::OrigenActivos origen{&s.BaseEmpresa, s.AnoProceso, s.MesProceso,
+                                                s.NivelesCuenta.LongitudCuenta};
+    const auto acumulada = common::activos::DepreciacionAcumulada(origen);
+    const auto de = [&](const char* codigo) {
+        const auto it = acumulada.find({codigo, "000002", "001"});
+        return it == acumulada.end() ? Currency() : it->second;
+    };
+    // The workbook: 00004 and 00005 with what the opening carried.
+    const std::vector<std::pair<const char*, const char*>> esperada = {
+        {"00001", "1550"}, {"00002", "100"}, {"00004", "2800"}, {"00005", "1000"},
+        {"00007", "500"},  {"00008", "250"}, {"00009", "200"},  {"00010", "0"}};
+    for (const auto& [codigo, monto] : esperada) EXPECT_EQ(de(codigo), cur(monto)) << codigo;
+
+    // The printed register (32 and 33) and book 7.1 (33): 00008's depreciation on its first row.
+    for (const auto registro : {common::activos::Registro::Impreso, common::activos::Registro::Libro}) {
+        SCOPED_TRACE(registro == common::activos::Registro::Impreso ? "printed register" : "book 7.1");
+        common::activos::OpcionesActivos op;
+        op.registro = registro;
+        std::map<std::string, Currency> filas;
+        for (const auto& f : common::activos::ConstruirFilasActivos(origen, op).filas)
+            filas[f.Codigo + " " + f.Cuenta] += f.Dep_Acum_Historica;
+        EXPECT_EQ(filas.at("00008 33411"), cur("250"));
+        EXPECT_EQ(filas.at("00008 33412"), Currency());
+        EXPECT_EQ(filas.at("00001 33411"), cur("1550"));
+        if (registro == common::activos::Registro::Impreso) {
+            EXPECT_EQ(filas.at("00009 32251"), cur("200"));
+        }
     }
 }
 
