@@ -212,6 +212,36 @@ TEST_F(EmpresaNueva, MonthlyRunsBookEachMonthsShareOnce) {
     EXPECT_EQ(saldoActivo("39341", "00001"), cur("-2170"));
 }
 
+// A run every month from May to December: May catches January to April up, each later month
+// books its share, and December's balances hold the year's by hand: 00001 31,000.00 x 1 % x 12,
+// 00002 2,500.00 x 2 % x 9, 00004 6,000.00 x 20/1200 x 35 (February 2022 to December 2024), the
+// 2,300.00 carried among it.
+TEST_F(EmpresaNueva, AYearOfMonthlyRunsBooksEachMonthsShareOnce) {
+    destinosDeActivos();
+    const int dias[] = {31, 30, 31, 31, 30, 31, 30, 31};   // May to December
+    for (int m = 5; m <= 12; ++m) {
+        const std::string mm = (m < 10 ? "0" : "") + std::to_string(m);
+        periodo((m + 1 < 10 ? "0" : "") + std::to_string(m + 1));
+        const std::string fecha = std::to_string(dias[m - 5]) + "/" + mm + "/2024";
+        const db::Date f = *db::Date::make(2024, m, dias[m - 5]);
+        sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(f)});
+        sql("INSERT INTO " + t(tabla::Ca) + " (Fecha, Compra, Venta) VALUES (?1, 3.8, 3.8)", {Value(f)});
+        SCOPED_TRACE(fecha);
+        correr(fecha.c_str());
+        const auto montosMes = montos("300" + fecha.substr(0, 2) + mm + "24");
+        if (m == 5) {
+            EXPECT_EQ(montosMes.at("00001"), cur("1550"));
+        } else {
+            EXPECT_EQ(montosMes, (std::map<std::string, Currency>{
+                                     {"00001", cur("310")}, {"00002", cur("50")}, {"00004", cur("100")}}));
+        }
+    }
+    EXPECT_EQ(saldoActivo("39341", "00001"), cur("-3720"));
+    EXPECT_EQ(saldoActivo("39361", "00002"), cur("-450"));
+    EXPECT_EQ(saldoActivo("39361", "00004"), cur("-3500"));
+    EXPECT_EQ(saldoActivo("39361", "00005"), cur("-1000"));
+}
+
 // A regeneration of May's destination lines keeps the depreciation voucher and a line a user
 // posted on the expense account, and makes their destination lines again.
 TEST_F(EmpresaNueva, ARecoveryThatRegeneratesDestinationsKeepsTheRunAndTheUsersLines) {
