@@ -25,7 +25,7 @@
 #include "db/text.h"
 #include "depreciacion/AsientoActivoFijo.h"
 #include "depreciacion/Depreciacion.h"
-#include "empresa_contable.h"
+#include "fixture.h"
 #include "recovery/Cierre.h"
 #include "ui_AsientoActivoFijo.h"
 #include "ui/messages.h"
@@ -38,18 +38,15 @@ using db::Currency;
 using db::Value;
 namespace tabla = shell::tabla;
 
-Currency cur(const char* t) { return *Currency::parse(t); }
-
 // The posted year (00001 on 33411, 31,000.00 from January at 12 %; 00002 on 33611, 2,500.00 from
 // April at 24 %) with two assets carried in the opening voucher: 00004, 6,000.00 at 20 % from
 // February 2022 with 2,300.00 depreciated, and 00005, 1,000.00 fully depreciated.
-class EmpresaNueva : public EmpresaContable {
+class EmpresaNueva : public EmpresaDeActivos {
 protected:
     std::string mes() const override { return "06"; }
 
     void SetUp() override {
-        app::ReintentoPorBloqueo::ceder = [] {};
-        EmpresaContable::SetUp();
+        EmpresaDeActivos::SetUp();
         if (HasFatalFailure()) return;
         sql("UPDATE " + t(tabla::Ac) + " SET Porc_Depreciacion = 12 WHERE Codigo = '00001'");
         sql("UPDATE " + t(tabla::Ac) + " SET Porc_Depreciacion = 24 WHERE Codigo = '00002'");
@@ -73,28 +70,15 @@ protected:
                                    activo(a.linea("33611", "1000.00", "0"), "00005"),
                                    activo(a.linea("39361", "0", "1000.00"), "00005"), a.linea("5011", "0", "3700.00")}));
         }
-        for (auto [dia, m] : {std::pair{31, 5}, std::pair{30, 6}, std::pair{31, 7}}) {
-            const db::Date f = *db::Date::make(2024, m, dia);
-            sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(f)});
-            sql("INSERT INTO " + t(tabla::Ca) + " (Fecha, Compra, Venta) VALUES (?1, 3.8, 3.8)", {Value(f)});
-        }
+        for (auto [dia, m] : {std::pair{31, 5}, std::pair{30, 6}, std::pair{31, 7}}) tasa(dia, m, 3.8);
         periodo("06");
         ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     }
-    void TearDown() override { app::ReintentoPorBloqueo::ceder = [] {}; }
 
     // The destination rows a user adds for the two asset accounts.
     void destinosDeActivos() {
         sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
             "('33411', '68111', 100, 0), ('33411', '39341', 0, 100), ('33611', '68111', 100, 0), ('33611', '39361', 0, 100)");
-    }
-
-    std::string t(int i) const { return db::quoteName(s.ArchivosEmpresa[static_cast<std::size_t>(i)]); }
-    void sql(const std::string& q, const std::vector<Value>& p = {}) { s.BaseEmpresa.execute(q, p); }
-    void periodo(const std::string& m) {
-        s.MesProceso = m;
-        shell::InitTableNames(s);
-        contable::TablaLineas(s.BaseEmpresa, m, "2024");
     }
 
     // The run's amounts of a voucher of the processing month, by asset: the debit on the expense
@@ -223,9 +207,7 @@ TEST_F(EmpresaNueva, AYearOfMonthlyRunsBooksEachMonthsShareOnce) {
         const std::string mm = (m < 10 ? "0" : "") + std::to_string(m);
         periodo((m + 1 < 10 ? "0" : "") + std::to_string(m + 1));
         const std::string fecha = std::to_string(dias[m - 5]) + "/" + mm + "/2024";
-        const db::Date f = *db::Date::make(2024, m, dias[m - 5]);
-        sql("DELETE FROM " + t(tabla::Ca) + " WHERE Fecha = ?1", {Value(f)});
-        sql("INSERT INTO " + t(tabla::Ca) + " (Fecha, Compra, Venta) VALUES (?1, 3.8, 3.8)", {Value(f)});
+        tasa(dias[m - 5], m, 3.8);
         SCOPED_TRACE(fecha);
         correr(fecha.c_str());
         const auto montosMes = montos("300" + fecha.substr(0, 2) + mm + "24");
