@@ -20,6 +20,7 @@
 
 #include "common/ControlErrores.h"
 #include "common/clsCalculoSaldos.h"
+#include "ZQ0RACEX/RelacionActivos.h"
 #include "activos/FilasActivos.h"
 #include "database/TablasEmpresa.h"
 #include "db/text.h"
@@ -27,6 +28,7 @@
 #include "depreciacion/Depreciacion.h"
 #include "fixture.h"
 #include "recovery/Cierre.h"
+#include "sheet/sheet.h"
 #include "ui_AsientoActivoFijo.h"
 #include "ui/messages.h"
 #include "ui_Cierre.h"
@@ -314,6 +316,23 @@ TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
         {"00001", "1550"}, {"00002", "100"}, {"00004", "2800"}, {"00005", "1000"},
         {"00007", "500"},  {"00008", "250"}, {"00009", "200"},  {"00010", "0"}};
     for (const auto& [codigo, monto] : esperada) EXPECT_EQ(de(codigo), cur(monto)) << codigo;
+    // The workbook itself: its column "Dep.Acumulada" by asset code.
+    {
+        plugins::activos_excel::EntradaRelacion e;
+        e.empresa = &s.BaseEmpresa;
+        e.ano = s.AnoProceso;
+        e.mesPro = s.MesProceso;
+        e.longCta = s.NivelesCuenta.LongitudCuenta;
+        e.cia = "EMPRESA";
+        e.carpeta = tmp.path();
+        const auto hoja = sheet::LeerXlsx(plugins::activos_excel::GenerarRelacionActivos(e)).hojas.at(0);
+        ASSERT_EQ(hoja.celda(5, 18).texto, "Dep.Acumulada");
+        std::map<std::string, Currency> columna;
+        for (int f = 6; f < 60; ++f)
+            if (const std::string codigo = hoja.celda(f, 2).texto; codigo.size() == 5)
+                columna[codigo] = hoja.celda(f, 18).importe().value_or(Currency());
+        for (const auto& [codigo, monto] : esperada) EXPECT_EQ(columna[codigo], cur(monto)) << "workbook " << codigo;
+    }
 
     // The printed register (32 and 33) and book 7.1 (33): 00008's depreciation on its first row.
     for (const auto registro : {common::activos::Registro::Impreso, common::activos::Registro::Libro}) {
