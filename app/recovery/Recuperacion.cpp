@@ -472,10 +472,10 @@ void RecuperacionSaldos::RegenerarAsientosDestino() {
     if (!db::isValidName(tr)) throw DbError(jet::General, "Nombre de tabla no válido: '" + tr + "'.");
     auto tx = db.transaction();
     const std::string mpl = tabla(tabla::MPl);
-    const std::string noAjuste = " AND substr(COALESCE(Tipo, ''), 1, 1) <> '9'";
-    const std::string destinos = "(COALESCE(Chain, 0) <> 0" +
-                                 (db.hasTable(mpl) ? " OR Cuenta IN (SELECT Cuenta FROM " + q(mpl) + ")" : std::string()) +
-                                 ")" + noAjuste;
+    // Only the generated lines go, the ones the walk below makes again: a line posted by a user
+    // or by a run (the depreciation voucher's lines on its expense and depreciation accounts)
+    // stays, whatever its account, and its own destination lines come back from it.
+    const std::string destinos = "COALESCE(Chain, 0) <> 0 AND substr(COALESCE(Tipo, ''), 1, 1) <> '9'";
     // A run of one period keeps the document rows other periods reach, each naming its first and
     // latest line by voucher and order: the rows the regeneration reaches with lines it removes,
     // renumbers or adds are described again once the month is posted (reordenadas_). A voucher's

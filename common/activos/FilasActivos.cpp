@@ -56,10 +56,12 @@ std::string Texto(const Value& v) {
 
 class Constructor {
 public:
-    Constructor(const OrigenActivos& o, const OpcionesActivos& op)
+    // `todasLasCuentas`: the rows of every account the depreciation run depreciates (32, 33, 34
+    // and 37), in place of the register's own.
+    Constructor(const OrigenActivos& o, const OpcionesActivos& op, bool todasLasCuentas = false)
         : op_(op), db_(*o.empresa), saldos_(*o.empresa, o.longCta),
           an_(NombreTablaAnual("AN", o.ano)), saldosTabla_(NombreTablaAnual(op.extranjera ? "AE" : "AN", o.ano)),
-          ac_(NombreTablaAnual("Ac", o.ano)), mpl_(NombreTablaAnual("MPl", o.ano)) {
+          ac_(NombreTablaAnual("Ac", o.ano)), mpl_(NombreTablaAnual("MPl", o.ano)), todasLasCuentas_(todasLasCuentas) {
         saldos_.Periodo(o.mesPro);
         r_ = RangosDe(op.registro, saldos_.Periodo());
         if (op.registro == Registro::Libro) finPeriodo_ = ple::FechasDelPeriodo(o.ano, o.mesPro).final;
@@ -70,9 +72,10 @@ public:
         const bool impreso = op_.registro == Registro::Impreso;
         const bool arrendamiento = op_.registro == Registro::Arrendamiento;
         // The row source is the national-currency table whatever the currency of the amounts.
-        const char* cuentas = impreso          ? "substr(Cuenta, 1, 2) = '33' OR substr(Cuenta, 1, 2) = '32'"
-                              : arrendamiento ? "substr(Cuenta, 1, 2) = '32'"
-                                              : "substr(Cuenta, 1, 2) = '33'";
+        const char* cuentas = todasLasCuentas_ ? "substr(Cuenta, 1, 2) IN ('32', '33', '34', '37')"
+                              : impreso        ? "substr(Cuenta, 1, 2) = '33' OR substr(Cuenta, 1, 2) = '32'"
+                              : arrendamiento  ? "substr(Cuenta, 1, 2) = '32'"
+                                               : "substr(Cuenta, 1, 2) = '33'";
         auto fuente = db_.prepare("SELECT DISTINCT Cuenta, Activo, Tipo, Numero FROM " + db::quoteName(an_) +
                                   " WHERE " + cuentas + " ORDER BY Cuenta, Activo, Tipo, Numero");
         // Nearly every row of the asset balances is asked for, most of them several times: the
@@ -139,8 +142,15 @@ public:
             maestro.reset();
 
             const std::string dep = CuentaDepreciacion(f.Cuenta);
+            // An asset on several accounts that share one depreciation account (its cost and its
+            // revaluation, say) has that depreciation once: on the first of those rows.
+            const bool depreciacionDada =
+                !dep.empty() && !depreciaciones_.insert({db::text::upper(activo), db::text::upper(tipo),
+                                                          db::text::upper(db::text::trim(numero)), db::text::upper(dep)})
+                                     .second;
             const auto monto = [&](const std::string& cuenta, const std::string& k, const Rango& r) {
                 if (r.desde > r.hasta) return Currency();   // an empty range (period 01) has moved nothing
+                if (depreciacionDada && cuenta == dep) return Currency();
                 return filas().Saldo(cuenta, activo, k, numero, r.desde, r.hasta, r.lado);
             };
             Currency SI, ADQ, MEJ, RET, DAA, DEP, DAN;
@@ -211,6 +221,10 @@ private:
     db::Date finPeriodo_;   // the electronic book's date: the last day of its period
     std::set<ClaveActivo> sinUso_;   // the assets left out as not yet in use
     std::map<std::string, std::string> depreciacion_;
+    bool todasLasCuentas_ = false;
+    // The assets whose depreciation on an account a row already carries: code, kind, number and
+    // depreciation account.
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> depreciaciones_;
 };
 
 } // namespace
@@ -259,7 +273,8 @@ std::map<ClaveActivo, Currency> DepreciacionAcumulada(const OrigenActivos& orige
     op.extranjera = extranjera;
     op.incluirInactivos = true;
     std::map<ClaveActivo, Currency> r;
-    for (const auto& f : ConstruirFilasActivos(origen, op).filas) r[{f.Codigo, f.Tipo, f.Numero}] += f.Dep_Acum_Historica;
+    for (const auto& f : Constructor(origen, op, true).Construir().filas)
+        r[{f.Codigo, f.Tipo, f.Numero}] += f.Dep_Acum_Historica;
     return r;
 }
 

@@ -71,7 +71,8 @@ struct OrigenActivos {
     int longCta = 0;
 };
 
-// The rows, ordered by account, asset code, kind and number. Throws db::DbError when a table
+// The rows, ordered by account, asset code, kind and number. An asset with rows on several
+// accounts that share one depreciation account has that depreciation on the first of them alone. Throws db::DbError when a table
 // cannot be read and std::invalid_argument for a period outside "01".."14".
 FilasActivos ConstruirFilasActivos(const OrigenActivos& origen, const OpcionesActivos& opciones);
 
@@ -82,7 +83,9 @@ void EscribirFilasActivos(db::Database& trabajo, const std::string& tabla, const
                           Registro registro);
 
 // Each asset's depreciation accumulated to the processing period (Dep_Acum_Historica of its
-// rows on the printed register's terms, every status included), keyed by code, kind and number.
+// rows on the printed register's terms, every status included), keyed by code, kind and number:
+// the rows of every account the depreciation run depreciates (32, 33, 34 and 37), each
+// depreciation account of the asset counted once.
 using ClaveActivo = std::tuple<std::string, std::string, std::string>;
 std::map<ClaveActivo, db::Currency> DepreciacionAcumulada(const OrigenActivos& origen, bool extranjera = false);
 

@@ -35,7 +35,9 @@ Rules for the chart of accounts (PlanEmpresarial):
   - Costo (cost centre): expense accounts of classes 62 to 68; the chart window gives the
     flag only to class 6, so class 9 keeps 0;
   - Activo_Fijo: 32, 33 and 34 (right-of-use assets, property plant and equipment,
-    intangibles), not their depreciation in 39;
+    intangibles) and their depreciation and amortisation in 39: the asset balances keep, by
+    asset, both the cost and what has been depreciated of it, which the depreciation run, the
+    asset registers, format 3.9 and the year's carry-over read;
   - Flujo_de_Efectivo: class 10 (cash and cash equivalents);
   - Costo_Ingreso / Costo_Egreso (the grouping code a line must carry): none. A new company
     gets no grouping codes (its "Ag" table starts empty), so an account that asked for one
@@ -191,7 +193,7 @@ def plan_row(code, name, leaf):
             flags["Auxiliar"] = 1
         if "62" <= cls <= "68":
             flags["Costo"] = 1
-        if cls in ("32", "33", "34"):
+        if cls in ("32", "33", "34", "39"):
             flags["Activo_Fijo"] = 1
         if cls == "10":
             flags["Flujo_de_Efectivo"] = 1

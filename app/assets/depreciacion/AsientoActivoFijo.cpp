@@ -37,6 +37,7 @@ AsientoActivoFijo::AsientoActivoFijo(shell::Sesion& s, QSettings* settings,
     : QDialog(parent), ui(std::make_unique<Ui::AsientoActivoFijo>()), s_(s), settings_(settings),
       estado_(std::move(estado)), tipos_(std::make_unique<common::clsCombo>()) {
     ui->setupUi(this);
+    setProperty("HelpContextID", kAyudaDepreciacion);
     mostrarEstado("Verificando files");
     app::CentrarFormulario(this);
     connect(ui->cmdStandard_0, &QPushButton::clicked, this, [this] { cmdStandard_Click(0); });
@@ -163,6 +164,8 @@ void AsientoActivoFijo::cmdStandard_Click(int index) {
     // What the run did, assets passed over included, stays in the status panel.
     mostrarEstado("Voucher " + r.tipoNumero + ": " + std::to_string(r.depreciados) + " activo(s) depreciado(s), " +
                   std::to_string(r.omitidos) + " sin depreciación.");
+    // Each asset passed over is named with its reason, so that a missing set-up is not silent.
+    if (!r.omitidosPorque.empty()) app::MsgInformation(TextoOmitidos(r.omitidosPorque));
     accept();
 }
 

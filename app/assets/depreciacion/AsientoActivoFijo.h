@@ -22,6 +22,9 @@ class clsCombo;
 
 namespace vorlan::assets {
 
+// The help page of the window (the help map's "depreciacion.html").
+inline constexpr int kAyudaDepreciacion = 2110;
+
 class AsientoActivoFijo : public QDialog {
     Q_OBJECT
 public:

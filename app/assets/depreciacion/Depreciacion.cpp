@@ -105,24 +105,36 @@ private:
         return v->toText();
     }
 
-    // True when the asset received its lines; false when it is passed over.
-    bool Depreciar(const Activo& a, const common::clsSaldosAcumulados& saldos, int periodo) {
-        if (a.Situacion > 0) return false;
+    // Nothing when the asset received its lines; the reason when it is passed over.
+    std::optional<std::string> Depreciar(const Activo& a, const common::clsSaldosAcumulados& saldos, int periodo) {
+        if (a.Situacion > 0) return "no está en uso (situación " + std::to_string(a.Situacion) + ").";
         const auto k = cuentaActivo(a);
-        if (!k) return false;
+        if (!k) return std::string("no tiene movimientos en una cuenta de activo.");
         const std::string K = *k;
-        if (!empieza(K, "32") && !empieza(K, "33") && !empieza(K, "34") && !empieza(K, "37")) return false;
-        if (!asientos::LeerCuentaPlan(db_, t(tabla::Pl), K).activo) return false;
+        const std::string k_ = db::text::trim(K);
+        if (!empieza(K, "32") && !empieza(K, "33") && !empieza(K, "34") && !empieza(K, "37"))
+            return "su cuenta " + k_ + " no es una cuenta de activo (32, 33, 34 o 37).";
+        if (!asientos::LeerCuentaPlan(db_, t(tabla::Pl), K).activo)
+            return "la cuenta " + k_ + " no está marcada como de activo fijo en el plan de cuentas.";
         std::string G, H;
         for (const auto& f : asientos::LeerDestinos(db_, t(tabla::MPl), K)) (f.Debe > 0 ? G : H) = f.Cuenta;
-        if (db::text::trim(G).empty() || db::text::trim(H).empty()) return false;
+        if (db::text::trim(G).empty() || db::text::trim(H).empty())
+            return "la cuenta " + k_ + " no tiene en la tabla de destinos su cuenta de gasto (Debe) y su cuenta de "
+                   "depreciación (Haber).";
         G = common::clsCadenas::PadRight(G, longitud());
         H = common::clsCadenas::PadRight(H, longitud());
-        if (a.Tipo != "000000" && a.Tipo != "000001" && a.Tipo != "000002" && a.Tipo != "000003") return false;
+        // The depreciation booked is read from the asset balances of H, which are kept only for
+        // an account marked as a fixed-asset account: without the mark it would read as nothing
+        // and the whole depreciation would be booked again.
+        if (!asientos::LeerCuentaPlan(db_, t(tabla::Pl), H).activo)
+            return "su cuenta de depreciación " + db::text::trim(H) +
+                   " no está marcada como de activo fijo en el plan de cuentas (márquela y recupere los saldos).";
+        if (a.Tipo != "000000" && a.Tipo != "000001" && a.Tipo != "000002" && a.Tipo != "000003")
+            return "su tipo " + a.Tipo + " no es un tipo de activo (000000 a 000003).";
         const std::string& an = t(tabla::AN);
         Currency B = saldos.SaldoAcumulado(a.Tipo, "", a.Numero, K, a.Codigo, an, 1, periodo);
         const Currency D = saldos.SaldoAcumulado(a.Tipo, "", a.Numero, H, a.Codigo, an, 1, periodo);
-        if (redondeaACero(B)) return false;
+        if (redondeaACero(B)) return "su saldo en la cuenta " + k_ + " es cero.";
         // The base of a foreign asset of this type is its price, which is kept in national
         // currency like every asset's: it is not converted again.
         if (a.Tipo == "000000" && a.Moneda == "E") B = a.Precio;
@@ -130,13 +142,13 @@ private:
             throw db::DbError(db::jet::General, "El activo " + a.Codigo + " " + a.Tipo + " " + a.Numero +
                                                     " no tiene fecha de depreciación inicial.");
         const int n = DiferenciaMeses(emision_, a.FDepreciacion_Inicial) + 1;
-        if (n <= 0) return false;
+        if (n <= 0) return "su depreciación empieza el " + a.FDepreciacion_Inicial.display() + ".";
         const Currency C = DepreciacionDebida(B, a.Porc_Depreciacion, n);
         const Currency A = LimitarDepreciacion(C, D, B);
-        if (redondeaACero(A)) return false;
+        if (redondeaACero(A)) return std::string("no tiene depreciación pendiente a la fecha.");
         GrabarLineaDepreciacion(a, A, G, n, B);
         GrabarLineaDepreciacion(a, -A, H, n, B);
-        return true;
+        return std::nullopt;
     }
 
     void Generar(const AvanceDepreciacion& avance) {
@@ -147,8 +159,12 @@ private:
         if (!lista.empty() && avance) avance(0);
         std::size_t hechos = 0;
         for (const auto& a : lista) {
-            if (Depreciar(a, saldos, periodo)) ++r_.depreciados;
-            else ++r_.omitidos;
+            if (auto motivo = Depreciar(a, saldos, periodo)) {
+                ++r_.omitidos;
+                r_.omitidosPorque.push_back({a.Codigo, a.Tipo, a.Numero, std::move(*motivo)});
+            } else {
+                ++r_.depreciados;
+            }
             ++hechos;
             if (avance) avance(static_cast<double>(hechos) / static_cast<double>(lista.size()));
         }
@@ -276,6 +292,17 @@ std::optional<std::string> NombreTipoVoucher(shell::Sesion& s, const std::string
                                   {Value(codigo)});
     if (!v) return std::nullopt;
     return v->isNull() ? std::string() : v->toText();
+}
+
+std::string TextoOmitidos(const std::vector<ActivoOmitido>& omitidos) {
+    if (omitidos.empty()) return {};
+    std::string t = "Activos sin depreciación en este asiento. Un activo se deprecia cuando está en uso, su cuenta "
+                    "está marcada como de activo fijo y tiene en la tabla de destinos su cuenta de gasto (Debe) y "
+                    "su cuenta de depreciación (Haber), también marcada como de activo fijo:";
+    for (const auto& o : omitidos)
+        t += "\n" + db::text::trim(o.Codigo) + " " + db::text::trim(o.Tipo) + " " + db::text::trim(o.Numero) + ": " +
+             o.motivo;
+    return t;
 }
 
 bool EnMesDeProceso(const shell::Sesion& s, const Date& fecha) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/currency.h"
 #include "db/database.h"
@@ -51,6 +52,12 @@ bool EnMesDeProceso(const shell::Sesion& s, const db::Date& fecha);
 // The name of a voucher type of the voucher-type table, or nothing when no type has that code.
 std::optional<std::string> NombreTipoVoucher(shell::Sesion& s, const std::string& codigo);
 
+// An asset the run passed over and why, as the window names it.
+struct ActivoOmitido {
+    std::string Codigo, Tipo, Numero;
+    std::string motivo;
+};
+
 struct ResultadoDepreciacion {
     bool completo = false;       // committed
     std::string error;           // the failure shown, when not complete
@@ -58,7 +65,12 @@ struct ResultadoDepreciacion {
     int depreciados = 0;         // assets that received lines
     int omitidos = 0;            // assets passed over (situation, account, type, base, start, ...)
     int lineas = 0;              // journal lines written, destination lines included
+    std::vector<ActivoOmitido> omitidosPorque;   // each asset passed over, in the run's order
 };
+
+// The text the window shows for the assets a run passed over: one line per asset with its key
+// and reason, after a first line that says what to set up; empty when none was passed over.
+std::string TextoOmitidos(const std::vector<ActivoOmitido>& omitidos);
 
 // Progress of a run, the fraction of the assets handled (0 to 1).
 using AvanceDepreciacion = std::function<void(double)>;

@@ -117,30 +117,47 @@ TEST_F(Depreciacion, TheSameDateReplacesTheVoucherAndAnotherDateOfTheMonthAddsNo
     EXPECT_EQ(saldos(), una);
 }
 
+// Each asset passed over is named with its reason.
 TEST_F(Depreciacion, AssetsThatDoNotQualifyGetNoLines) {
     const std::string ac = t(tabla::Ac);
     struct Caso {
         const char* nombre;
-        std::string cambio;
+        std::vector<std::string> cambios;
+        std::string motivo;
     };
     const std::vector<Caso> casos = {
-        {"situation 1", "UPDATE " + ac + " SET Situacion = 1 WHERE Codigo = '00002'"},
-        {"start after the issue date", "UPDATE " + ac + " SET FDepreciacion_Inicial = '2024-08-01' WHERE Codigo = '00002'"},
-        {"type outside the four", "UPDATE " + ac + " SET Tipo = '000007' WHERE Codigo = '00002'"},
-        {"no expense account", "DELETE FROM " + t(tabla::MPl) + " WHERE Cuenta_Generadora = '33611' AND Debe > 0"},
-        {"no depreciation account", "DELETE FROM " + t(tabla::MPl) + " WHERE Cuenta_Generadora = '33611' AND Debe = 0"},
-        {"account not a fixed-asset account", "UPDATE " + t(tabla::Pl) + " SET Activo_Fijo = 0 WHERE Cuenta = '33611'"},
+        {"situation 1", {"UPDATE " + ac + " SET Situacion = 1 WHERE Codigo = '00002'"}, "no está en uso (situación 1)."},
+        {"start after the issue date",
+         {"UPDATE " + ac + " SET FDepreciacion_Inicial = '2024-08-01' WHERE Codigo = '00002'"},
+         "su depreciación empieza el 01/08/2024."},
+        {"type outside the four, without balances of that type",
+         {"UPDATE " + ac + " SET Tipo = '000007' WHERE Codigo = '00002'"},
+         "no tiene movimientos en una cuenta de activo."},
+        {"type outside the four",
+         {"UPDATE " + ac + " SET Tipo = '000007' WHERE Codigo = '00002'",
+          "UPDATE " + t(tabla::AN) + " SET Tipo = '000007' WHERE Activo = '00002'"},
+         "su tipo 000007 no es un tipo de activo (000000 a 000003)."},
+        {"no expense account", {"DELETE FROM " + t(tabla::MPl) + " WHERE Cuenta_Generadora = '33611' AND Debe > 0"},
+         "la cuenta 33611 no tiene en la tabla de destinos su cuenta de gasto (Debe) y su cuenta de depreciación (Haber)."},
+        {"no depreciation account", {"DELETE FROM " + t(tabla::MPl) + " WHERE Cuenta_Generadora = '33611' AND Debe = 0"},
+         "la cuenta 33611 no tiene en la tabla de destinos su cuenta de gasto (Debe) y su cuenta de depreciación (Haber)."},
+        {"account not a fixed-asset account", {"UPDATE " + t(tabla::Pl) + " SET Activo_Fijo = 0 WHERE Cuenta = '33611'"},
+         "la cuenta 33611 no está marcada como de activo fijo en el plan de cuentas."},
         {"balance row outside the asset accounts",
-         "UPDATE " + t(tabla::AN) + " SET Cuenta = '35111' WHERE Activo = '00002'"},
+         {"UPDATE " + t(tabla::AN) + " SET Cuenta = '35111' WHERE Activo = '00002'"},
+         "su cuenta 35111 no es una cuenta de activo (32, 33, 34 o 37)."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         auto tx = s.BaseEmpresa.transaction();
-        sql(c.cambio);
+        for (const auto& cambio : c.cambios) sql(cambio);
         const auto r = correr("31/07/2024");
         ASSERT_TRUE(r.completo) << r.error;
         EXPECT_EQ(r.depreciados, 1);
         EXPECT_EQ(r.omitidos, 1);
+        ASSERT_EQ(r.omitidosPorque.size(), 1u);
+        EXPECT_EQ(r.omitidosPorque[0].Codigo, "00002");
+        EXPECT_EQ(r.omitidosPorque[0].motivo, c.motivo);
         for (const auto& f : lineas("300310724")) {
             if (!f.automatica) {
                 EXPECT_EQ(f.activo, "00001");

@@ -17,28 +17,13 @@ namespace vorlan::test {
 
 inline db::Currency cur(const char* t) { return *db::Currency::parse(t); }
 
-// The posted year opened in period 08 (July), with the depreciation data the run reads: the two assets of
-// the year (00001 on 33411 with 31,000.00 posted, 00002 on 33611 with 2,500.00) depreciated at 12 %
-// and 24 % a year from January and April; their expense account 68111 (whose destination chain
-// runs 68111 -> 951 and 791, 951 -> 971 and 792) and depreciation accounts 39341 and 39361 (asset
-// accounts, so the credit reaches the asset balances); the rate of 31/07/2024.
-class DepreciacionBase : public EmpresaContable {
+// The posted year with the helpers of the depreciation suites: the company's tables by index, a
+// statement, a rate of 2024 and the switch to another period; lock conflicts retried at once.
+class EmpresaDeActivos : public EmpresaContable {
 protected:
-    std::string mes() const override { return "08"; }
-
     void SetUp() override {
         app::ReintentoPorBloqueo::ceder = [] {};
         EmpresaContable::SetUp();
-        if (HasFatalFailure()) return;
-        sql("UPDATE " + t(shell::tabla::Pl) + " SET Activo_Fijo = 1 WHERE Cuenta IN ('33411', '33611', '39341', '39361')");
-        sql("DELETE FROM " + t(shell::tabla::MPl) + " WHERE Cuenta_Generadora IN ('33411', '33611', '68111', '39341', '39361')");
-        sql("INSERT INTO " + t(shell::tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
-            "('33411', '68111', 100, 0), ('33411', '39341', 0, 100), ('33611', '68111', 100, 0), "
-            "('33611', '39361', 0, 100), ('68111', '951', 100, 0), ('68111', '791', 0, 100)");
-        sql("UPDATE " + t(shell::tabla::Ac) + " SET Porc_Depreciacion = 12 WHERE Codigo = '00001'");
-        sql("UPDATE " + t(shell::tabla::Ac) + " SET Porc_Depreciacion = 24 WHERE Codigo = '00002'");
-        tasa(31, 7, 3.8);
-        msgs.clear();
     }
     void TearDown() override { app::ReintentoPorBloqueo::ceder = [] {}; }
 
@@ -54,6 +39,29 @@ protected:
         s.MesProceso = m;
         shell::InitTableNames(s);
         contable::TablaLineas(s.BaseEmpresa, m, "2024");
+    }
+};
+
+// The posted year opened in period 08 (July), with the depreciation data the run reads: the two assets of
+// the year (00001 on 33411 with 31,000.00 posted, 00002 on 33611 with 2,500.00) depreciated at 12 %
+// and 24 % a year from January and April; their expense account 68111 (whose destination chain
+// runs 68111 -> 951 and 791, 951 -> 971 and 792) and depreciation accounts 39341 and 39361 (fixed-asset
+// accounts of the shipped chart, so the credit reaches the asset balances); the rate of 31/07/2024.
+class DepreciacionBase : public EmpresaDeActivos {
+protected:
+    std::string mes() const override { return "08"; }
+
+    void SetUp() override {
+        EmpresaDeActivos::SetUp();
+        if (HasFatalFailure()) return;
+        sql("DELETE FROM " + t(shell::tabla::MPl) + " WHERE Cuenta_Generadora IN ('33411', '33611', '68111', '39341', '39361')");
+        sql("INSERT INTO " + t(shell::tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+            "('33411', '68111', 100, 0), ('33411', '39341', 0, 100), ('33611', '68111', 100, 0), "
+            "('33611', '39361', 0, 100), ('68111', '951', 100, 0), ('68111', '791', 0, 100)");
+        sql("UPDATE " + t(shell::tabla::Ac) + " SET Porc_Depreciacion = 12 WHERE Codigo = '00001'");
+        sql("UPDATE " + t(shell::tabla::Ac) + " SET Porc_Depreciacion = 24 WHERE Codigo = '00002'");
+        tasa(31, 7, 3.8);
+        msgs.clear();
     }
 
     struct Fila {

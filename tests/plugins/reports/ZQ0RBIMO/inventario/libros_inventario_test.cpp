@@ -278,6 +278,38 @@ TEST_F(LibrosInventario, Formato39EnFebreroSumaAperturaYEnero) {
     EXPECT_EQ(cuentas.at("34111"), U(17600));
 }
 
+// An intangible bought and amortised through the voucher window on the shipped chart, with
+// accounts of its own (34121 and 39611): its amortisation account keeps balances by asset, so
+// the intangible is in the format with both amounts.
+TEST_F(LibrosInventario, Formato39ConUnIntangibleRegistradoEnElPlanDeFabrica) {
+    s.BaseEmpresa.execute("INSERT INTO Ac2024 (Codigo, Tipo, Numero, Nombre, Intangible, Cuenta) VALUES "
+                          "('00007', '000002', '001', 'LICENCIA DE USO', '000002', '34121')");
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(10);
+        const auto activo = [&](const char* cuenta, const char* debe, const char* haber) {
+            auto e = a.linea(cuenta, debe, haber);
+            e.Activo = "00007";
+            e.TipoActivo = "000002";
+            e.NumeroActivo = "001";
+            return e;
+        };
+        auto gasto = a.linea("68111", "700.00", "0");
+        gasto.CentroCosto = "0101";
+        ASSERT_TRUE(a.voucher("010", "000091", {activo("34121", "12000.00", "0"), a.linea("1041", "0", "12000.00")}));
+        ASSERT_TRUE(a.voucher("010", "000092", {gasto, activo("39611", "0", "700.00")}));
+        a.periodo("05");
+    }
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    libros::PrepararFormato3_9(Contexto("05"));
+    auto q = s.BaseTrabajo.prepare("SELECT La34, La39 FROM " + db::quoteName(trabajo[0]) + " WHERE Codigo = '00007'");
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.columnCurrency(0), U(12000));
+    EXPECT_EQ(q.columnCurrency(1), -U(700));
+    EXPECT_FALSE(q.step());
+}
+
 TEST_F(LibrosInventario, Formato39PorPeriodoMonedaYVariante) {
     struct Caso {
         const char* mes;
