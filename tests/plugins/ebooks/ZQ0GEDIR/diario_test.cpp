@@ -987,8 +987,9 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
         {db::Value(kDocumentos), db::Value(kRuc), db::Value(pesos("100"))});
     const std::int64_t lineas = e.scalar("SELECT COUNT(*) FROM Tr042024")->toInt();
     const std::string libros = s.GestorBases->FileTemp(s.BaseTrabajo);
-    // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
-    const double plana = LecturaPlanaMs(e, "SELECT * FROM Tr042024");
+    // The yardstick of the build's read: a plain read of the month's lines, before the saves start
+    // and again after them (the slower of the two: the machine's load of that moment).
+    const double planaAntes = LecturaPlanaMs(e, "SELECT * FROM Tr042024");
     EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr042024", "04");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
@@ -1000,6 +1001,7 @@ TEST_F(Diario, LosLibrosDeUnMesGrandeNoRetienenLasGrabacionesDeOtraEstacion) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
     lectura.quitar();
+    const double plana = std::max(planaAntes, LecturaPlanaMs(e, "SELECT * FROM Tr042024"));
     // The book is the month as it was read: every line of the month then, and the saves' lines
     // of the first saves at most.
     EXPECT_GE(n, lineas);

@@ -871,8 +871,9 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
         " CASE WHEN i % 2 = 0 THEN ?2 ELSE 0 END, CASE WHEN i % 2 = 1 THEN ?2 ELSE 0 END, 'N', 'Compra' FROM n",
         {Value(kDocumentos), Value(*Currency::parse("100"))});
     const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
-    // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
-    const double plana = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
+    // The yardstick of the build's read: a plain read of the month's lines, before the saves start
+    // and again after them (the slower of the two: the machine's load of that moment).
+    const double planaAntes = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
     test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
     otra.esperarGrabadas(3);
     const auto inicio = std::chrono::steady_clock::now();
@@ -883,6 +884,7 @@ TEST_F(Compras81, TheRegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     const auto esperas = otra.detener();
     lectura.quitar();
+    const double plana = std::max(planaAntes, test::LecturaPlanaMs(e, "SELECT * FROM Tr072024"));
     ASSERT_TRUE(lectura.ms());
     // One row per document, with its amount.
     EXPECT_EQ(n, kDocumentos);

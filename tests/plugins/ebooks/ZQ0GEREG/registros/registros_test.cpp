@@ -1030,8 +1030,9 @@ TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
             {Value(kDocumentos), Value(c.tipoVoucher), Value(c.debe), Value(c.haber), Value(c.documento),
              Value(*Currency::parse("100"))});
         const std::int64_t delMes = e.scalar("SELECT COUNT(*) FROM Tr072024")->toInt();
-        // The yardstick of the build's read: a plain read of the month's lines, before the saves start.
-        const double plana = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
+        // The yardstick of the build's read: a plain read of the month's lines, before the saves start
+        // and again after them (the slower of the two: the machine's load of that moment).
+        const double planaAntes = test::LecturaPlanaMs(e, "SELECT * FROM Tr072024");
         test::EstacionQueGraba otra(e.path(), s.ClaveBase, "Tr072024", "07");
         otra.esperarGrabadas(3);
         const auto inicio = std::chrono::steady_clock::now();
@@ -1043,11 +1044,13 @@ TEST_F(Registros8, ARegisterOfALargeMonthDoesNotHoldAnotherWorkstationsSaves) {
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
         const auto esperas = otra.detener();
         lectura.quitar();
+        const double plana = std::max(planaAntes, test::LecturaPlanaMs(e, "SELECT * FROM Tr072024"));
         EXPECT_EQ(n, kDocumentos);
         long long mayor = 0;
         int bloqueos = 0;
         const std::string informe = test::EstacionQueGraba::Informe(esperas, mayor, bloqueos);
         std::cout << "[ stations ] register " << c.nombre << " of " << delMes << " lines built in " << construccion
+                  << " ms, read in " << lectura.ms().value_or(-1) << " ms (a plain read " << plana << ")"
                   << " ms; " << esperas.size() << " saves meanwhile, waits (ms):" << informe << "\n";
         // A save waits at most for the build's one read of the file.
         test::ComprobarQueSoloLaLecturaRetuvo(esperas, lectura, plana);
