@@ -115,7 +115,7 @@ public:
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
             if (p < primero) LeerSaldos(empresa, tr);
-            else LeerMovimientos(empresa, tr);
+            else LeerMovimientos(empresa, tr, vo);
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
@@ -137,10 +137,14 @@ private:
             d.me += importe(q.column(7)) - importe(q.column(6));
         }
     }
-    void LeerMovimientos(db::Database& empresa, const std::string& tr) {
-        auto q = empresa.prepare("SELECT Auxiliar, Tipo_Documento, Serie_Documento, Numero_Documento, DebeMN, HaberMN, "
-                                 "DebeME, HaberME, Mes, TipoNumero, ORDEN, Fecha_Operacion, Fecha_Documento, Debe, Tipo, "
-                                 "Tipo_de_Cambio FROM " + tr + " WHERE Cuenta >= '42' AND Cuenta < '43'");
+    // A line dates from its voucher; the credit that books a purchase invoice (a flagged voucher
+    // type) from the invoice's own date when that is earlier: it is owed from the day it was issued.
+    void LeerMovimientos(db::Database& empresa, const std::string& tr, const std::string& vo) {
+        auto q = empresa.prepare("SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, Tr.DebeMN, "
+                                 "Tr.HaberMN, Tr.DebeME, Tr.HaberME, Tr.Mes, Tr.TipoNumero, Tr.ORDEN, Tr.Fecha_Operacion, "
+                                 "Tr.Fecha_Documento, Tr.Debe, Tr.Tipo, Tr.Tipo_de_Cambio, Tr.Haber, (SELECT MAX(Vou.PDB) FROM " +
+                                 vo + " Vou WHERE Vou.Codigo = Tr.Tipo) FROM " + tr +
+                                 " Tr WHERE Tr.Cuenta >= '42' AND Tr.Cuenta < '43'");
         while (q.step()) {
             MovimientoMes m;
             m.clave = ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)));
@@ -148,6 +152,9 @@ private:
             m.voucher = texto(q.column(8)) + texto(q.column(9));
             m.orden = q.column(10).isNull() ? 0 : q.column(10).toInt();
             m.fecha = FechaDe(FechaLinea(q.column(11), q.column(12)));
+            const bool factura = importe(q.column(16)) > Currency() && !q.column(17).isNull() && q.column(17).toInt() == 1;
+            if (factura && !q.column(12).isNull() && !q.column(12).toDate().isEmptyDate())
+                m.fecha = std::min(m.fecha, q.column(12).toDate());
             m.debito = importe(q.column(13)) > Currency();
             m.diferencia = EsDiferencia(texto(q.column(14)), q.column(15).isNull() ? 0.0 : q.column(15).toDouble(),
                                         importe(q.column(6)), importe(q.column(7)));

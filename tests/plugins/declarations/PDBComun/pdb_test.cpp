@@ -855,6 +855,15 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
                                   a.documento("4212", "0", importe, kRuc, "01", serie, numero)};
         };
     };
+    // The same booked on the voucher's day with the invoice's own date: the day of the month it was issued.
+    const auto emitida = [](const char* serie, const char* numero, const char* importe, int dia) -> Lineas {
+        return [=](contable::Asentador& a) {
+            std::vector<L> l{a.documento("6011", importe, "0", kRuc, "01", serie, numero),
+                             a.documento("4212", "0", importe, kRuc, "01", serie, numero)};
+            for (L& x : l) x.FechaDocumento = *db::Date::make(2024, 5, dia);
+            return l;
+        };
+    };
     const auto en42 = [](contable::Asentador& a, const char* tipo, const char* serie, const char* numero, const char* debe,
                          const char* haber) { return a.documento("4212", debe, haber, kRuc, tipo, serie, numero); };
     const auto banco = [](contable::Asentador& a, const char* debe, const char* haber, const char* documento) {
@@ -929,6 +938,11 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
           {25, "011000302", paga("F005", "00000901", "50.00", "00070002")}},
          {R("F005", "00000901", "00070001", "10/05/2024", "100.00"), R("F005", "00000901", "00070002", "25/05/2024", "18.00")},
          {exceso("011-000302", "F005-00000901", "32.00")}},
+        {"una factura registrada después de su pago, emitida antes",
+         {{10, "011000311", paga("F005", "00000911", "118.00", "00060011")},
+          {28, "600000911", emitida("F005", "00000911", "118.00", 3)}},
+         {R("F005", "00000911", "00060011", "10/05/2024", "118.00")},
+         {}},
         {"un pago revertido por el banco y hecho otra vez",
          {{3, "600000950", factura("F001", "00000950", "118.00")},
           {10, "011000501", paga("F001", "00000950", "118.00", "00050006")},
