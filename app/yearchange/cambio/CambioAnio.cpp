@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <random>
-#include <sqlite3.h>
 #include <stdexcept>
 
 #include "database/Copia.h"
@@ -67,7 +66,7 @@ constexpr std::uintmax_t kLibreMinimo = 64 * 1024;
 // answer, or no room left there for the file to grow (a copy of the file that did not fit, a step
 // that kept the engine's cause to itself).
 bool discoLleno(const std::exception& e, const fs::path& destino) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e); d && (d->engineCode() & 0xFF) == SQLITE_FULL) return true;
+    if (EsDiscoLleno(e)) return true;
     std::error_code ec;
     const fs::space_info libre = fs::space(destino.parent_path(), ec);
     return !ec && libre.available < kLibreMinimo;
@@ -142,6 +141,7 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
     ResultadoCambio r;
     fs::path temporal;
     db::Database nueva;
+    bool llenoEnTraspaso = false;   // the passing stopped on a full disk
     try {
         if (!s.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
         const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
@@ -180,6 +180,7 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
 
         ResultadoTraspaso t = traspaso(s, nueva, pedido, avance);
         r.avisos = std::move(t.avisos);
+        llenoEnTraspaso = !t.completo && t.discoLleno;
         if (!t.completo) throw std::runtime_error(t.error.empty() ? "El traspaso no se completó." : t.error);
 
         nueva.close();
@@ -191,7 +192,7 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
         r.error = e.what();
         // A full disk is said as such, with the file that could not be made, whatever step met it.
         const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
-        if (!temporal.empty() && discoLleno(e, destino))
+        if (!temporal.empty() && (llenoEnTraspaso || discoLleno(e, destino)))
             r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
     }
     if (!r.completo) {

@@ -351,6 +351,27 @@ TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
         });
         EXPECT_TRUE(fs::is_empty(disco.carpeta.path()));
     }
+    // A passing that answers, as the passing of the year does, that it stopped on the full disk.
+    {
+        Disco disco(s, 1 << 20);
+        ASSERT_TRUE(disco.montado);
+        cambiar([](shell::Sesion&, db::Database& nueva, const PedidoTraspaso&, const yearchange::AvanceTraspaso&) {
+            ResultadoTraspaso r;
+            try {
+                auto tx = nueva.transaction();
+                nueva.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "INSERT INTO Tr012025 (Tipo, Numero, Cuenta, Detalle) SELECT '001', i, '1041', "
+                              "printf('%040d', i) FROM n");
+                tx.commit();
+                r.completo = true;
+            } catch (const std::exception& e) {
+                r.error = e.what();
+                r.discoLleno = yearchange::EsDiscoLleno(e);
+            }
+            return r;
+        });
+        EXPECT_TRUE(fs::is_empty(disco.carpeta.path()));
+    }
     // Over an existing 2025: its copy does not fit.
     Disco disco(s, 4 << 20);
     ASSERT_TRUE(disco.montado);
