@@ -899,19 +899,26 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         return "Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher " + std::string(voucher) +
                " del periodo 06, documento 01 " + documento + " de 20131312955, exceso " + importe + ".";
     };
+    // F005-00000906 paid on the 10th, its credit note applied on the 25th by the voucher given.
+    const auto notaAplicadaPor = [&](const char* voucher) {
+        return std::vector<Voucher>{{3, "600000906", factura("F005", "00000906", "118.00")},
+                                    {10, "011000307", paga("F005", "00000906", "118.00", "00060007")},
+                                    {11, "600000032", nota},
+                                    {25, voucher, aplica}};
+    };
+    // F001-00000950 paid on the 10th, the payment reversed by the bank on the 12th and made again
+    // on the 20th, in the vouchers given.
+    const auto revertido = [&](const char* paga1, const char* revierte, const char* paga2) {
+        return std::vector<Voucher>{{3, "600000950", factura("F001", "00000950", "118.00")},
+                                    {10, paga1, paga("F001", "00000950", "118.00", "00050006")},
+                                    {12, revierte, devuelve("F001", "00000950", "118.00", "00050006")},
+                                    {20, paga2, paga("F001", "00000950", "118.00", "00050007")}};
+    };
     const Caso casos[] = {
-        {"una nota de crédito aplicada después del pago",
-         {{3, "600000906", factura("F005", "00000906", "118.00")},
-          {10, "011000307", paga("F005", "00000906", "118.00", "00060007")},
-          {11, "600000032", nota},
-          {25, "850000306", aplica}},
+        {"una nota de crédito aplicada después del pago", notaAplicadaPor("850000306"),
          {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
          {}},
-        {"una nota de crédito aplicada después del pago en un voucher de número menor",
-         {{3, "600000906", factura("F005", "00000906", "118.00")},
-          {10, "011000307", paga("F005", "00000906", "118.00", "00060007")},
-          {11, "600000032", nota},
-          {25, "006000306", aplica}},
+        {"una nota de crédito aplicada después del pago en un voucher de número menor", notaAplicadaPor("006000306"),
          {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
          {}},
         {"un pago de más devuelto después",
@@ -943,18 +950,10 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
           {28, "600000911", emitida("F005", "00000911", "118.00", 3)}},
          {R("F005", "00000911", "00060011", "10/05/2024", "118.00")},
          {}},
-        {"un pago revertido por el banco y hecho otra vez",
-         {{3, "600000950", factura("F001", "00000950", "118.00")},
-          {10, "011000501", paga("F001", "00000950", "118.00", "00050006")},
-          {12, "011000502", devuelve("F001", "00000950", "118.00", "00050006")},
-          {20, "011000503", paga("F001", "00000950", "118.00", "00050007")}},
+        {"un pago revertido por el banco y hecho otra vez", revertido("011000501", "011000502", "011000503"),
          {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
          {}},
-        {"un pago revertido y hecho otra vez en vouchers de números al revés",
-         {{3, "600000950", factura("F001", "00000950", "118.00")},
-          {10, "011000503", paga("F001", "00000950", "118.00", "00050006")},
-          {12, "011000502", devuelve("F001", "00000950", "118.00", "00050006")},
-          {20, "011000501", paga("F001", "00000950", "118.00", "00050007")}},
+        {"un pago revertido y hecho otra vez en vouchers de números al revés", revertido("011000503", "011000502", "011000501"),
          {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
          {}},
     };
