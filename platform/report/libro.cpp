@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "files/escritura.h"
+#include "files/windows1252.h"
 #include "zip/zip.h"
 
 namespace vorlan::report {
@@ -345,8 +346,73 @@ bool xmlCompleto(std::string_view xml) {
     return !r.hasError();
 }
 
+// An XML part read a piece at a time: well-formed to its end, its characters in its encoding (a
+// byte that is no UTF-8 is an error, as it is to every spreadsheet).
+class XmlEntero {
+public:
+    bool Agregar(std::string_view b) {
+        r_.addData(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
+        while (!r_.atEnd()) r_.readNext();
+        return r_.error() == QXmlStreamReader::NoError || r_.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    }
+    bool Completo() const { return !r_.hasError() && r_.tokenType() == QXmlStreamReader::EndDocument; }
+    // Not well-formed (not merely cut short).
+    bool Invalido() const { return r_.hasError() && r_.error() != QXmlStreamReader::PrematureEndOfDocumentError; }
+
+private:
+    QXmlStreamReader r_;
+};
+
+// The characters of a text read a piece at a time: UTF-8 throughout (a sequence may be split
+// between pieces) and none that XML forbids (a control character other than tab, line feed and
+// carriage return; U+FFFE, U+FFFF).
+class CaracteresXml {
+public:
+    bool Agregar(std::string_view b) {
+        if (!pendiente_.empty()) {
+            std::string junto = std::move(pendiente_);
+            pendiente_.clear();
+            junto.append(b);
+            return Revisar(junto);
+        }
+        return Revisar(b);
+    }
+    // The end of the text: no sequence left cut.
+    bool Terminar() const { return pendiente_.empty(); }
+
+private:
+    bool Revisar(std::string_view b) {
+        // A sequence the piece cuts waits for the next one.
+        std::size_t fin = b.size();
+        for (std::size_t k = 1; k <= 3 && k <= b.size(); ++k) {
+            const auto c = static_cast<unsigned char>(b[b.size() - k]);
+            if ((c & 0xC0) == 0x80) continue;
+            const std::size_t largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (largo > k) fin = b.size() - k;
+            break;
+        }
+        const std::string_view entero = b.substr(0, fin);
+        for (std::size_t i = 0; i < entero.size();) {
+            const auto c = static_cast<unsigned char>(entero[i]);
+            if (c < 0x80) {
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+                ++i;
+                continue;
+            }
+            const std::size_t largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            const std::string_view caracter = entero.substr(i, largo);
+            if (caracter == "\xEF\xBF\xBE" || caracter == "\xEF\xBF\xBF" || !files::EsUtf8(caracter)) return false;
+            i += largo;
+        }
+        pendiente_.assign(b.substr(fin));
+        return true;
+    }
+    std::string pendiente_;
+};
+
 // The sheet of the written workbook, read a piece at a time: its rows (between <sheetData> and
-// </sheetData>) are counted and summed as they pass, what is around them kept to be read whole.
+// </sheetData>) are counted, summed and their characters checked as they pass, what is around
+// them kept to be read whole.
 class HojaEscrita {
 public:
     bool Agregar(std::string_view b) {
@@ -369,6 +435,8 @@ public:
         if (estado_ == Estado::Filas && cola_.size() > 2 * kVentana) Contar(cola_.size() - kVentana);
         return estado_ != Estado::SinFilas || cola_.size() <= kVentana;
     }
+    // Characters of its rows that no XML holds: the sheet is not well-formed.
+    bool BienFormada() const { return caracteres_ && filas_.Terminar(); }
     // Whole: its rows are `largo` bytes summing `crc`, and what is around them is well-formed.
     bool Completa(std::uint64_t largo, uLong crc) {
         if (estado_ == Estado::Cabeza) return false;
@@ -379,13 +447,14 @@ public:
             Contar(fin);
             resto = std::string_view(cola_).substr(12);
         }
-        return largo_ == largo && crc_ == crc && terminaLaHoja(resto) &&
+        return largo_ == largo && crc_ == crc && terminaLaHoja(resto) && BienFormada() &&
                xmlCompleto(cabeza_ + "<sheetData/>" + std::string(resto));
     }
 
 private:
     void Contar(std::size_t n) {
         crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(cola_.data()), n);
+        caracteres_ = caracteres_ && filas_.Agregar(std::string_view(cola_).substr(0, n));
         largo_ += n;
         cola_.erase(0, n);
     }
@@ -394,6 +463,8 @@ private:
     std::string cabeza_, cola_;
     std::uint64_t largo_ = 0;
     uLong crc_ = crc32(0L, Z_NULL, 0);
+    CaracteresXml filas_;
+    bool caracteres_ = true;
 };
 
 } // namespace
@@ -408,6 +479,9 @@ std::string LibroExacto::Comprobar(std::uint64_t largoFilas, unsigned long crcFi
     // full temporary folder leaves a part short and the library still answers that all went
     // well. The workbook is read back whole, every part's checksum and every XML part to its end.
     const std::string incompleto = sistema != 0 ? TemporalFallido(sistema) : std::string("el libro quedó incompleto");
+    const auto malFormada = [](const std::string& parte) {
+        return "la parte " + parte + " del libro no es un XML bien formado; ninguna hoja de cálculo la leería entera";
+    };
     zip::Lectura z(memoria_->Ruta());
     if (!z.ok()) return incompleto;
     constexpr std::uint64_t kMaximo = 1ULL << 36;
@@ -419,14 +493,11 @@ std::string LibroExacto::Comprobar(std::uint64_t largoFilas, unsigned long crcFi
             HojaEscrita hoja;
             entera = z.Recorrer(parte, kMaximo, [&](std::string_view b) { return hoja.Agregar(b); }) &&
                      hoja.Completa(largoFilas, crcFilas);
+            if (!hoja.BienFormada() && sistema == 0) return malFormada(parte);
         } else if (parte.ends_with(".xml") || parte.ends_with(".rels")) {
-            QXmlStreamReader r;
-            entera = z.Recorrer(parte, kMaximo, [&](std::string_view b) {
-                r.addData(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
-                while (!r.atEnd()) r.readNext();
-                return r.error() == QXmlStreamReader::NoError || r.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-            });
-            entera = entera && !r.hasError() && r.tokenType() == QXmlStreamReader::EndDocument;
+            XmlEntero xml;
+            entera = z.Recorrer(parte, kMaximo, [&](std::string_view b) { return xml.Agregar(b); }) && xml.Completo();
+            if (xml.Invalido() && sistema == 0) return malFormada(parte);
         } else {
             entera = z.Recorrer(parte, kMaximo, [](std::string_view) { return true; });
         }

@@ -276,15 +276,18 @@ std::filesystem::path ExportarXlsx(const Documento& doc, const std::filesystem::
             }
             default:
                 if (!c.texto.empty()) {
+                    // The text as the page prints it: a byte that is no UTF-8 is the replacement
+                    // character, never a byte the sheet's XML cannot hold.
+                    const std::string texto = files::EsUtf8(c.texto) ? c.texto : qs(c.texto).toStdString();
                     // A cell holds at most 32,767 characters: refused here, before the library.
-                    const std::size_t largo = db::text::length(c.texto);
+                    const std::size_t largo = db::text::length(texto);
                     if (largo > kMaximoCelda) {
                         fallaCelda = "la celda " + NombreCelda(fila, col) + " tiene un texto de " + std::to_string(largo) +
                                      " caracteres; una celda admite 32.767";
                         e = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
                         break;
                     }
-                    e = worksheet_write_string(hoja, fila, col, c.texto.c_str(), nullptr);
+                    e = worksheet_write_string(hoja, fila, col, texto.c_str(), nullptr);
                     libro.Olvidar(fila, col);
                 }
             }

@@ -44,15 +44,40 @@ void borrar(const fs::path& archivo) {
     fs::remove(fs::path(archivo.string() + "-journal"), ec);
 }
 
+// The table `a` of the next year made from `de` of `origen` (with its indexes when asked) unless
+// the file holds one of that name; the engine's own error when it cannot be made (a full disk
+// among them), never a box.
+void crearTabla(shell::Sesion& s, db::Database& origen, db::Database& nueva, const std::string& de,
+                const std::string& a, bool indices) {
+    auto& gestor = *s.GestorBases;
+    if (gestor.IsTableName(nueva, a)) return;
+    db::TableDef def = gestor.EstructuraCTB(origen, de, a, s.NivelesCuenta.LongitudCuenta);
+    if (!indices) def.indexes.clear();
+    auto tx = nueva.transaction();
+    nueva.createTable(def);
+    tx.commit();
+}
+
+// The space a failed run found left beside the next year's file below which its failure is the
+// full disk's, whatever step met it: less than a new company-year file's first tables take.
+constexpr std::uintmax_t kLibreMinimo = 64 * 1024;
+
+// Whether the failure `e` of a run that wrote beside `destino` came of a full disk: the engine's
+// answer, or no room left there for the file to grow (a copy of the file that did not fit, a step
+// that kept the engine's cause to itself).
+bool discoLleno(const std::exception& e, const fs::path& destino) {
+    if (EsDiscoLleno(e)) return true;
+    std::error_code ec;
+    const fs::space_info libre = fs::space(destino.parent_path(), ec);
+    return !ec && libre.available < kLibreMinimo;
+}
+
 // The configuration tables the next year takes from the processing year: created when missing
 // (an existing table keeps its structure), rows only into an empty table. The company row is
 // the company's own, by its code.
 void copiarConfiguracion(shell::Sesion& s, db::Database& nueva, const std::string& anoSiguiente) {
-    auto& gestor = *s.GestorBases;
-    const int largo = s.NivelesCuenta.LongitudCuenta;
-    auto estructura = [&](db::Database& origen, const std::string& de, const std::string& a, bool indices) {
-        if (gestor.CopyStructCTB(origen, nueva, de, a, indices, largo) != -1)
-            throw std::runtime_error("No se pudo crear la tabla " + a + ".");
+    const auto estructura = [&](db::Database& origen, const std::string& de, const std::string& a, bool indices) {
+        crearTabla(s, origen, nueva, de, a, indices);
     };
     estructura(s.BaseEmpresa, "xCtbEmp", "xCtbEmp", false);
     shell::interno::copiarFilas(s.BaseEmpresa, "xCtbEmp", nueva, "xCtbEmp", "Codigo = ?1",
@@ -116,6 +141,7 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
     ResultadoCambio r;
     fs::path temporal;
     db::Database nueva;
+    bool llenoEnTraspaso = false;   // the passing stopped on a full disk
     try {
         if (!s.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
         const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
@@ -141,6 +167,10 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
         } else {
             if (!shell::CrearBaseEmpresa(*s.GestorBases, temporal, s.ClaveBase, nueva))
                 throw std::runtime_error("No se puede crear nueva base de Datos\n" + destino.string());
+            // The tables of the company's row, users and rights, made as the completion makes them
+            // from their models: a disk that fills while they are made says so, with no box.
+            for (const char* tabla : {"xCtbEmp", "xCtbPas", "xCtbPa1"})
+                crearTabla(s, s.BaseSistemaLocal, nueva, tabla, tabla, true);
             const shell::OrigenBaseEmpresa origen{*s.GestorBases, s.BaseSistemaLocal, s.BaseSistema,
                                                   s.NivelesCuenta.LongitudCuenta};
             const auto errores = shell::CompletarBaseEmpresa(origen, nueva, s.CodigoEmpresa);
@@ -150,6 +180,7 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
 
         ResultadoTraspaso t = traspaso(s, nueva, pedido, avance);
         r.avisos = std::move(t.avisos);
+        llenoEnTraspaso = !t.completo && t.discoLleno;
         if (!t.completo) throw std::runtime_error(t.error.empty() ? "El traspaso no se completó." : t.error);
 
         nueva.close();
@@ -159,6 +190,10 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
         r.completo = true;
     } catch (const std::exception& e) {
         r.error = e.what();
+        // A full disk is said as such, with the file that could not be made, whatever step met it.
+        const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
+        if (!temporal.empty() && (llenoEnTraspaso || discoLleno(e, destino)))
+            r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
     }
     if (!r.completo) {
         if (nueva.isOpen()) nueva.close();

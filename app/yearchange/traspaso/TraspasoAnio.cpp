@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <sqlite3.h>
 #include <unordered_map>
 
 #include "ZQ0ARCDB/Archivodb.h"
@@ -19,6 +20,7 @@
 #include "conversion/Conversion.h"
 #include "database/TablasEmpresa.h"
 #include "db/adjunta.h"
+#include "db/error.h"
 #include "db/text.h"
 #include "session/Sesion.h"
 
@@ -933,8 +935,14 @@ ResultadoTraspaso TraspasarAnio(shell::Sesion& s, Database& nueva, const PedidoT
     } catch (const std::exception& e) {
         r.completo = false;
         r.error = e.what();
+        r.discoLleno = EsDiscoLleno(e);
     }
     return r;
+}
+
+bool EsDiscoLleno(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    return d && (d->engineCode() & 0xFF) == SQLITE_FULL;
 }
 
 } // namespace vorlan::yearchange

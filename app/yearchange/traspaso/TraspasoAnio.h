@@ -9,6 +9,7 @@
 // away, so the next year stays as it was.
 #include <array>
 #include <functional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ struct ResultadoTraspaso {
     bool completo = false;
     std::string error;                // why it stopped, when not complete
     std::vector<std::string> avisos;  // balances listed at the end rather than carried
+    bool discoLleno = false;          // it stopped because the disk of the next year filled
 };
+
+// Whether a failure is the database engine's answer that the disk is full.
+bool EsDiscoLleno(const std::exception& e);
 
 // Runs the passing on `nueva` in one transaction: complete, or nothing of it stays in `nueva`.
 ResultadoTraspaso TraspasarAnio(shell::Sesion& s, db::Database& nueva, const PedidoTraspaso& pedido,

@@ -1,6 +1,7 @@
 #include "ArchivoPagos.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,23 +55,54 @@ std::string NombreDocumento(const std::string& tipo, const std::string& serie, c
     return db::text::trim(tipo) + " " + (s.empty() ? std::string() : s + "-") + db::text::trim(numero);
 }
 
+// The exchange difference's own line (its voucher type, rate 0, an amount in national currency
+// alone) adjusts a balance and pays nothing.
+bool EsDiferencia(const std::string& tipoVoucher, double cambio, Currency debeME, Currency haberME) {
+    return db::text::trim(tipoVoucher) == common::kTipoDiferenciaCambio && cambio == 0 && debeME.isZero() && haberME.isZero();
+}
+
 // A document's balance over the accounts 42 (its credits less its debits), in national and in
 // foreign currency.
 struct SaldoDocumento {
     Currency mn, me;
+    SaldoDocumento& operator+=(const SaldoDocumento& o) {
+        mn += o.mn;
+        me += o.me;
+        return *this;
+    }
+};
+
+// The date a line was made on: its voucher's date, or the line's document date when the voucher
+// has none.
+Value FechaLinea(const Value& operacion, const Value& documento) {
+    return operacion.isNull() || operacion.toDate().isEmptyDate() ? documento : operacion;
+}
+db::Date FechaDe(const Value& v) { return v.isNull() ? db::Date::empty() : v.toDate(); }
+
+// A line on 42 of the month: its document, its voucher (period and type and number), its place in
+// the voucher and date, and what it moves the document's balance by.
+struct MovimientoMes {
+    std::string clave, voucher;
+    std::int64_t orden = 0;
+    db::Date fecha;
+    SaldoDocumento monto;
+    bool debito = false;      // a debit on 42 (else a credit)
+    bool diferencia = false;  // the exchange difference's own line
 };
 
 // The purchase invoices the year holds up to the month: the credits on 42 of a flagged voucher
 // type of every period from the opening to the month's last, and the suppliers' documents the
 // opening carried from the year before (credits on 42 of the opening period, of any type). And
-// each document's balance over the accounts 42 at the month's end: every line on 42 of those
-// periods, of any voucher type (the exchange difference's lines, reversals and moves between
-// accounts 42 among them).
+// each document's balance over the accounts 42 when the month begins, every line on 42 of the
+// earlier periods, of any voucher type (the exchange difference's lines, reversals and moves
+// between accounts 42 among them), with the month's own lines on 42 each by its date.
 class FacturasDelAno {
 public:
     FacturasDelAno(const SesionPDB& s, const std::string& vo) {
         db::Database& empresa = *s.empresa;
-        const int ultimo = common::ple::NumeroPeriodo(common::ple::PeriodosDelLibro(s.periodo).back());
+        const std::vector<std::string> delMes = common::ple::PeriodosDelLibro(s.periodo);
+        const int primero = common::ple::NumeroPeriodo(delMes.front());
+        const int ultimo = common::ple::NumeroPeriodo(delMes.back());
         for (int p = 1; p <= ultimo; ++p) {
             const std::string nombre = "Tr" + db::text::padLeft(std::to_string(p), 2, '0') + s.ano;
             if (!empresa.hasTable(nombre)) continue;
@@ -82,15 +114,17 @@ public:
                                        tr + " Tr INNER JOIN " + vo +
                                        " Vou ON Tr.Tipo = Vou.Codigo WHERE Vou.PDB = 1 AND Tr.Cuenta >= '42' AND "
                                        "Tr.Cuenta < '43' AND Tr.Haber > 0");
-            LeerSaldos(empresa, tr);
+            if (p < primero) LeerSaldos(empresa, tr);
+            else LeerMovimientos(empresa, tr, vo);
         }
     }
     bool Contiene(const std::string& clave) const { return facturas_.contains(clave); }
-    // The document's balance over the accounts 42 at the month's end.
+    // The document's balance over the accounts 42 when the month begins.
     SaldoDocumento Saldo(const std::string& clave) const {
         const auto i = saldos_.find(clave);
         return i == saldos_.end() ? SaldoDocumento{} : i->second;
     }
+    const std::vector<MovimientoMes>& Movimientos() const { return movimientos_; }
 
 private:
     void LeerSaldos(db::Database& empresa, const std::string& tr) {
@@ -103,6 +137,30 @@ private:
             d.me += importe(q.column(7)) - importe(q.column(6));
         }
     }
+    // A line dates from its voucher; the credit that books a purchase invoice (a flagged voucher
+    // type) from the invoice's own date when that is earlier: it is owed from the day it was issued.
+    void LeerMovimientos(db::Database& empresa, const std::string& tr, const std::string& vo) {
+        auto q = empresa.prepare("SELECT Tr.Auxiliar, Tr.Tipo_Documento, Tr.Serie_Documento, Tr.Numero_Documento, Tr.DebeMN, "
+                                 "Tr.HaberMN, Tr.DebeME, Tr.HaberME, Tr.Mes, Tr.TipoNumero, Tr.ORDEN, Tr.Fecha_Operacion, "
+                                 "Tr.Fecha_Documento, Tr.Debe, Tr.Tipo, Tr.Tipo_de_Cambio, Tr.Haber, (SELECT MAX(Vou.PDB) FROM " +
+                                 vo + " Vou WHERE Vou.Codigo = Tr.Tipo) FROM " + tr +
+                                 " Tr WHERE Tr.Cuenta >= '42' AND Tr.Cuenta < '43'");
+        while (q.step()) {
+            MovimientoMes m;
+            m.clave = ClaveDocumento(texto(q.column(0)), texto(q.column(1)), texto(q.column(2)), texto(q.column(3)));
+            m.monto = {importe(q.column(5)) - importe(q.column(4)), importe(q.column(7)) - importe(q.column(6))};
+            m.voucher = texto(q.column(8)) + texto(q.column(9));
+            m.orden = q.column(10).isNull() ? 0 : q.column(10).toInt();
+            m.fecha = FechaDe(FechaLinea(q.column(11), q.column(12)));
+            const bool factura = importe(q.column(16)) > Currency() && !q.column(17).isNull() && q.column(17).toInt() == 1;
+            if (factura && !q.column(12).isNull() && !q.column(12).toDate().isEmptyDate())
+                m.fecha = std::min(m.fecha, q.column(12).toDate());
+            m.debito = importe(q.column(13)) > Currency();
+            m.diferencia = EsDiferencia(texto(q.column(14)), q.column(15).isNull() ? 0.0 : q.column(15).toDouble(),
+                                        importe(q.column(6)), importe(q.column(7)));
+            movimientos_.push_back(std::move(m));
+        }
+    }
 
     void Leer(db::Database& empresa, const std::string& sql) {
         auto q = empresa.prepare(sql);
@@ -111,6 +169,7 @@ private:
     }
     std::unordered_set<std::string> facturas_;
     std::unordered_map<std::string, SaldoDocumento> saldos_;
+    std::vector<MovimientoMes> movimientos_;
 };
 
 // One line of a paying voucher, as the pairing reads it.
@@ -120,11 +179,7 @@ struct LineaPago {
     double cambio = 0;
     Currency debe, haber, debeMN, haberMN, debeME, haberME;
 
-    // The exchange difference's own line (its voucher type, rate 0, an amount in national
-    // currency alone) adjusts a balance and pays nothing.
-    bool Diferencia() const {
-        return db::text::trim(tipoVoucher) == common::kTipoDiferenciaCambio && cambio == 0 && debeME.isZero() && haberME.isZero();
-    }
+    bool Diferencia() const { return EsDiferencia(tipoVoucher, cambio, debeME, haberME); }
     bool Extranjera() const { return db::text::upper(db::text::trim(moneda)) == "E"; }
 };
 
@@ -263,7 +318,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     const std::string lineas = TablaExistente(empresa, lineasNombre, kAlias);
     const auto [cols, trCols] = Columnas({});
     // The paying vouchers' lines carry their amounts in both currencies and their means of payment.
-    const auto [colsPago, trColsPago] = Columnas({"DebeMN", "HaberMN", "DebeME", "HaberME", "Medio_de_Pago"});
+    const auto [colsPago, trColsPago] =
+        Columnas({"DebeMN", "HaberMN", "DebeME", "HaberME", "Medio_de_Pago", "Fecha_Operacion"});
 
     auto tx = empresa.transaction();
     empresa.execute("DELETE FROM " + pagos);
@@ -288,22 +344,28 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                                     "Debe, Medio_de_Pago, Detalle) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
     auto q = empresa.prepare("SELECT Mes, TipoNumero, Cuenta, Tipo, Tipo_Documento, Serie_Documento, Numero_Documento, "
                              "Fecha_Documento, Auxiliar, Orden, Moneda, Tipo_de_Cambio, Debe, Haber, DebeMN, HaberMN, "
-                             "DebeME, HaberME, Medio_de_Pago FROM " + lineas +
+                             "DebeME, HaberME, Medio_de_Pago, Fecha_Operacion FROM " + lineas +
                              " ORDER BY Mes, TipoNumero, Orden, Cuenta, Tipo_Documento, Serie_Documento, Numero_Documento");
     // The paying vouchers, in the pairing's order: each one's payment lines and the invoices it
     // pays, and whether its debits on 42 name them (else its credits book them).
     struct VoucherPago {
         std::string clave, nombre;
+        db::Date fecha;
         std::vector<LineaPago> pagos;
         std::vector<FacturaPagada> pagadas;
         bool debitos = true;
     };
     std::vector<VoucherPago> vouchersPago;
+    // The vouchers that bring money back on an invoice (a debit on cash or bank, a credit on 42,
+    // no payment): a supplier's refund, a bank's reversal of a payment. Each by the document of
+    // its debit on cash or bank.
+    std::unordered_map<std::string, std::string> devoluciones;
     bool hay = q.step();
     while (hay) {
         const std::string mes = texto(q.column(0)), voucher = texto(q.column(1));
         const std::string clave = mes + voucher;
         std::vector<LineaPago> voucherLineas;
+        db::Date fechaVoucher;
         do {
             LineaPago l;
             l.cuenta = texto(q.column(2));
@@ -323,6 +385,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             l.debeME = importe(q.column(16));
             l.haberME = importe(q.column(17));
             l.medio = texto(q.column(18));
+            fechaVoucher = std::max(fechaVoucher, FechaDe(FechaLinea(q.column(19), l.fecha)));
             if (!l.Diferencia()) voucherLineas.push_back(std::move(l));
             hay = q.step();
         } while (hay && texto(q.column(0)) + texto(q.column(1)) == clave);
@@ -333,6 +396,13 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         std::vector<LineaPago> pagosVoucher;
         for (std::size_t i = 0; i < voucherLineas.size(); ++i)
             if (EsPago(voucherLineas[i]) && !cargos[i]) pagosVoucher.push_back(voucherLineas[i]);
+        if (pagosVoucher.empty()) {
+            const auto ingreso = std::find_if(voucherLineas.begin(), voucherLineas.end(), [](const LineaPago& l) {
+                return db::text::left(l.cuenta, 2) == "10" && l.debeMN > Currency();
+            });
+            if (ingreso != voucherLineas.end()) devoluciones.emplace(clave, db::text::trim(ingreso->numero));
+            continue;
+        }
         // The invoices: the documents its debits on 42 settle; without any, the purchase invoices its
         // credits on 42 book (an invoice booked and paid in the one voucher). In the order of their
         // account, type, series and number.
@@ -356,41 +426,98 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 if (db::text::left(l.cuenta, 2) == "42" && l.haber > Currency() &&
                     facturas.Contiene(ClaveDocumento(l.auxiliar, l.tipo, l.serie, l.numero)))
                     agregar(l, l.haberMN, l.haberME);
-        if (pagosVoucher.empty() || pagadas.empty()) continue;
+        if (pagadas.empty()) continue;
         std::stable_sort(pagadas.begin(), pagadas.end(), [](const FacturaPagada& a, const FacturaPagada& b) {
             return std::tie(a.cuenta, a.tipo, a.serie, a.numero) < std::tie(b.cuenta, b.tipo, b.serie, b.numero);
         });
         const std::string v = db::text::trim(voucher);
         vouchersPago.push_back({clave, common::ple::NombreVoucherPLE(mes, v.substr(0, 3), v.size() > 3 ? v.substr(3) : ""),
-                                std::move(pagosVoucher), std::move(pagadas), debitos});
+                                fechaVoucher, std::move(pagosVoucher), std::move(pagadas), debitos});
     }
     q.reset();
 
-    // What an invoice still owes when a paying voucher is made: its balance over the accounts 42,
-    // every movement of the year up to the month counted, before the debits this and the month's
-    // later paying vouchers settle it with. A voucher that books and pays an invoice leaves its
-    // balance as it was, and what it pays is owed no more by the later ones.
-    std::unordered_map<std::string, SaldoDocumento> debe;
-    for (const VoucherPago& vp : vouchersPago)
-        for (const FacturaPagada& f : vp.pagadas) {
+    // What an invoice owes when each payment is made: its balance over the accounts 42 when the
+    // month begins, and the month's movements on it by their date (those of the payment's own day
+    // before it), the payments by date, then voucher, then line. A
+    // voucher that books and pays an invoice raises what it owes by its credit and pays it at once.
+    // A payment is declared as far as the invoice owes (the excess pays no invoice and is told);
+    // money brought back on the invoice returns that excess first, then undoes the month's
+    // declared payments of the invoice, the one of the same document first, then the latest: a
+    // payment reversed and made again is declared once.
+    struct Evento {
+        db::Date fecha;
+        std::string voucher;
+        std::int64_t orden;
+        enum Clase { Movimiento, Pago, Devolucion } clase;
+        SaldoDocumento monto;
+        std::size_t indice = 0;   // the paying voucher of a payment
+    };
+    std::unordered_map<std::string, std::vector<Evento>> eventos;
+    // The invoice's debits in a voucher that pays it are its payment, not a movement of its own.
+    std::unordered_set<std::string> pagosPorDebito;
+    for (std::size_t i = 0; i < vouchersPago.size(); ++i)
+        for (const FacturaPagada& f : vouchersPago[i].pagadas) {
             if (!facturas.Contiene(f.clave)) continue;
-            SaldoDocumento& d = debe.try_emplace(f.clave, facturas.Saldo(f.clave)).first->second;
-            if (!vp.debitos) continue;
-            d.mn += f.mn;
-            d.me += f.me;
+            eventos[f.clave].push_back({vouchersPago[i].fecha, vouchersPago[i].clave,
+                                        std::numeric_limits<std::int64_t>::max(), Evento::Pago, {f.mn, f.me}, i});
+            if (vouchersPago[i].debitos) pagosPorDebito.insert(vouchersPago[i].clave + '\x1f' + f.clave);
         }
-
-    for (VoucherPago& vp : vouchersPago) {
-        const std::string& clave = vp.clave;
-        const std::string& nombreVoucher = vp.nombre;
-        std::vector<FacturaPagada>& pagadas = vp.pagadas;
-        const std::vector<LineaPago>& pagosVoucher = vp.pagos;
-        // An invoice is paid at most what it still owes, in the currency the voucher settles it
-        // in; the excess pays no invoice and is told.
-        for (FacturaPagada& f : pagadas) {
-            const auto d = debe.find(f.clave);
-            if (d == debe.end()) continue;
-            SaldoDocumento& queda = d->second;
+    for (const MovimientoMes& m : facturas.Movimientos()) {
+        const auto e = eventos.find(m.clave);
+        if (e == eventos.end()) continue;
+        if (m.debito && !m.diferencia && pagosPorDebito.contains(m.voucher + '\x1f' + m.clave)) continue;
+        const bool devuelve = !m.debito && !m.diferencia && devoluciones.contains(m.voucher);
+        e->second.push_back({m.fecha, m.voucher, m.orden, devuelve ? Evento::Devolucion : Evento::Movimiento, m.monto});
+    }
+    const auto parteDe = [](FacturaPagada& f, SaldoDocumento& resto) {
+        // Takes from the declared payment `f` what `resto` brings back, in the currency it was declared in.
+        const bool enME = f.extranjera && f.me > Currency();
+        const Currency t = std::min(enME ? resto.me : resto.mn, enME ? f.me : f.mn);
+        if (t <= Currency()) return;
+        const Currency tmn = enME ? Proporcion(f.mn, t, f.me) : t;
+        const Currency tme = enME ? t : Proporcion(f.me, t, f.mn);
+        f.mn -= tmn;
+        f.me -= tme;
+        resto.mn -= tmn;
+        resto.me -= tme;
+    };
+    for (auto& [claveFactura, lista] : eventos) {
+        std::stable_sort(lista.begin(), lista.end(), [](const Evento& a, const Evento& b) {
+            const bool pa = a.clase != Evento::Movimiento, pb = b.clase != Evento::Movimiento;
+            return std::tie(a.fecha, pa, a.voucher, a.orden) < std::tie(b.fecha, pb, b.voucher, b.orden);
+        });
+        SaldoDocumento queda = facturas.Saldo(claveFactura), exceso;
+        std::vector<std::size_t> declarados;   // the paying vouchers, in the order they paid
+        const auto pagada = [&](std::size_t i) -> FacturaPagada& {
+            auto& p = vouchersPago[i].pagadas;
+            return *std::find_if(p.begin(), p.end(), [&](const FacturaPagada& x) { return x.clave == claveFactura; });
+        };
+        for (const Evento& e : lista) {
+            if (e.clase == Evento::Movimiento) {
+                queda += e.monto;
+                continue;
+            }
+            if (e.clase == Evento::Devolucion) {
+                queda += e.monto;
+                SaldoDocumento resto = e.monto;
+                const Currency mn = std::min(resto.mn, exceso.mn), me = std::min(resto.me, exceso.me);
+                if (mn > Currency()) resto.mn -= mn, exceso.mn -= mn;
+                if (me > Currency()) resto.me -= me, exceso.me -= me;
+                const std::string& documento = devoluciones.at(e.voucher);
+                std::vector<std::size_t> orden(declarados.rbegin(), declarados.rend());
+                std::stable_partition(orden.begin(), orden.end(), [&](std::size_t i) {
+                    const auto& ps = vouchersPago[i].pagos;
+                    return !documento.empty() && std::any_of(ps.begin(), ps.end(), [&](const LineaPago& p) {
+                               return db::text::trim(p.numero) == documento;
+                           });
+                });
+                for (const std::size_t i : orden) parteDe(pagada(i), resto);
+                continue;
+            }
+            VoucherPago& vp = vouchersPago[e.indice];
+            FacturaPagada& f = pagada(e.indice);
+            // An invoice is paid at most what it still owes, in the currency the voucher settles
+            // it in; the excess pays no invoice and is told.
             const bool enME = f.extranjera && f.me > Currency();
             const Currency debitado = enME ? f.me : f.mn;
             const Currency resto = enME ? queda.me : queda.mn;
@@ -398,19 +525,28 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             queda.me -= f.me;
             if (debitado > resto) {
                 const Currency declarado = std::max(resto, Currency());
-                avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + nombreVoucher +
+                avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + vp.nombre +
                                  ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
                                  db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
                                  (enME ? " en moneda extranjera." : "."));
+                const SaldoDocumento antes{f.mn, f.me};
                 if (enME) {
                     f.mn = Proporcion(f.mn, declarado, f.me);
                     f.me = declarado;
                 } else {
                     f.mn = declarado;
                 }
+                exceso += {antes.mn - f.mn, antes.me - f.me};
             }
+            declarados.push_back(e.indice);
         }
+    }
 
+    for (VoucherPago& vp : vouchersPago) {
+        const std::string& clave = vp.clave;
+        const std::string& nombreVoucher = vp.nombre;
+        std::vector<FacturaPagada>& pagadas = vp.pagadas;
+        const std::vector<LineaPago>& pagosVoucher = vp.pagos;
         const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
         std::unordered_set<std::size_t> avisadas;
         for (const Parte& parte : partes) {

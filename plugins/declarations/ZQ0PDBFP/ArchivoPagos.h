@@ -16,10 +16,12 @@ namespace vorlan::plugins::pdb {
 // the amount it pays on the invoice (Repartir), so the records of an invoice add up to what was
 // paid on it. The exchange difference's own lines pay nothing, nor does a bank's charge (a credit
 // on cash or bank whose counterpart is an expense of the voucher). An invoice is declared at most
-// what it still owes when the voucher is made: its document's balance over the accounts 42, every
-// movement of the year up to the month counted (the exchange difference's lines, reversals, moves
-// between accounts 42), before what the voucher and the month's later paying vouchers settle on it;
-// the excess is told in `avisos`. The invoices are looked up wherever
+// what it still owes on the day of the payment: its document's balance over the accounts 42, every
+// movement of the earlier months counted (the exchange difference's lines, reversals, moves
+// between accounts 42) and the month's own up to that day, the month's payments taken by date,
+// then voucher, then line; the excess is told in `avisos`. Money brought back on the invoice (a
+// refund, a bank's reversal) returns that excess first and then undoes the month's payments of it:
+// a payment reversed and made again is declared once. The invoices are looked up wherever
 // the year holds them up to the month (any earlier period, and the documents the opening carried);
 // a payment whose invoice the year does not hold is told in `avisos` and left out. One
 // transaction; throws on failure.

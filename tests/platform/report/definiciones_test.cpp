@@ -238,11 +238,20 @@ public:
         }
     }
 
+    // The amounts of a company: the widest it posts, and those of an ordinary large company.
+    enum class Escala { Mayor, Grande };
     // The widest text an item that prints a value prints, by its format or else by the kind of
     // value its formula reads: an amount a company posts, 99,999,999.99 in a detail column and
-    // 999,999,999.99 in a total; a date of dd/mm/yyyy; a count of 99,999 rows; a rate or a
-    // quantity at every place of its format. None for an item that prints a text.
-    std::optional<std::string> ValorMasAncho(const QJsonObject& e) const {
+    // 999,999,999.99 in a total (an ordinary large company's: 9,999,999.99 and 99,999,999.99);
+    // a date of dd/mm/yyyy; a count of 99,999 rows; a rate or a quantity at every place of its
+    // format. None for an item that prints a text. A number is tried with either sign.
+    std::vector<std::string> ValoresMasAnchos(const QJsonObject& e, Escala escala) const {
+        const std::optional<std::string> v = ValorMasAncho(e, escala);
+        if (!v) return {};
+        if (v->find('/') != std::string::npos || e.value("tipo").toString() == QLatin1String("cuenta")) return {*v};
+        return {*v, "-" + *v};
+    }
+    std::optional<std::string> ValorMasAncho(const QJsonObject& e, Escala escala) const {
         const QString tipo = e.value("tipo").toString();
         const std::string formato = e.value("formato").toString().toStdString();
         if (tipo == QLatin1String("cuenta")) return formato.find(',') != std::string::npos ? "99,999" : "99999";
@@ -252,7 +261,8 @@ public:
         if (formato.empty() && c == Clase::Fecha) return "30/12/2024";
         if (formato.empty() && c == Clase::Entero) return "99999";
         if (formato.empty() || (formato.find(',') != std::string::npos && formato.ends_with(".00")))
-            return c == Clase::Total ? "999,999,999.99" : "99,999,999.99";
+            return escala == Escala::Grande ? (c == Clase::Total ? "99,999,999.99" : "9,999,999.99")
+                                            : (c == Clase::Total ? "999,999,999.99" : "99,999,999.99");
         std::string r = formato;
         for (char& ch : r)
             if (ch == '#' || ch == '0') ch = '9';
@@ -351,6 +361,68 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
     // The smallest size a value is printed at in its box: the widest total in a register's
     // narrowest column on portrait paper.
     constexpr double kPuntosLegibles = 2.5;
+    // The smallest size an ordinary large company's amounts (a line of 9,999,999.99, totals of
+    // 99,999,999.99, either sign) are printed at, and the definitions whose page has no room for
+    // them yet with the smallest size each reaches.
+    constexpr double kPuntosGrandes = 5;
+    static const std::map<std::string, double> kSinLugar = {
+        {"Report Files/EstadodeResultados.rpt", 4.6},
+        {"Report Files/FORMATO14_1C.rpt", 3.3},
+        {"Report Files/FORMATO14_1DC.rpt", 2.9},
+        {"Report Files/FORMATO3_17.rpt", 4.7},
+        {"Report Files/FORMATO3_17A.rpt", 4.7},
+        {"Report Files/FORMATO7_1.rpt", 3.0},
+        {"Report Files/FORMATO8_1AC.rpt", 2.9},
+        {"Report Files/FORMATO8_1C.rpt", 2.9},
+        {"Report Files/FORMATO8_1D.rpt", 4.5},
+        {"Report Files/FORMATO8_1DA.rpt", 4.5},
+        {"Report Files/FORMATO8_1DAC.rpt", 2.8},
+        {"Report Files/FORMATO8_1DAI.rpt", 4.5},
+        {"Report Files/FORMATO8_1DAS.rpt", 4.5},
+        {"Report Files/FORMATO8_1DC.rpt", 2.8},
+        {"Report Files/FORMATO8_1DI.rpt", 4.5},
+        {"Report Files/FORMATO8_1DS.rpt", 4.5},
+        {"Report Files/RegistrodeComprasVista.rpt", 4.2},
+        {"Report Files/RegistrodeRC10.rpt", 4.5},
+        {"Text Files/EstadodeResultados.rpt", 4.6},
+        {"Text Files/FORMATO14_1.rpt", 3.3},
+        {"Text Files/FORMATO14_1C.rpt", 3.3},
+        {"Text Files/FORMATO14_1D.rpt", 2.9},
+        {"Text Files/FORMATO14_1DC.rpt", 2.9},
+        {"Text Files/FORMATO14_1DI.rpt", 2.9},
+        {"Text Files/FORMATO14_1DS.rpt", 2.9},
+        {"Text Files/FORMATO14_1I.rpt", 3.3},
+        {"Text Files/FORMATO14_1S.rpt", 3.3},
+        {"Text Files/FORMATO3_17.rpt", 4.8},
+        {"Text Files/FORMATO3_17A.rpt", 4.8},
+        {"Text Files/FORMATO7_1.rpt", 3.0},
+        {"Text Files/FORMATO8_1.rpt", 2.9},
+        {"Text Files/FORMATO8_1A.rpt", 2.9},
+        {"Text Files/FORMATO8_1AC.rpt", 2.9},
+        {"Text Files/FORMATO8_1AI.rpt", 2.9},
+        {"Text Files/FORMATO8_1AS.rpt", 2.9},
+        {"Text Files/FORMATO8_1C.rpt", 2.9},
+        {"Text Files/FORMATO8_1D.rpt", 2.8},
+        {"Text Files/FORMATO8_1DA.rpt", 2.8},
+        {"Text Files/FORMATO8_1DAC.rpt", 2.8},
+        {"Text Files/FORMATO8_1DAI.rpt", 2.8},
+        {"Text Files/FORMATO8_1DAS.rpt", 2.8},
+        {"Text Files/FORMATO8_1DC.rpt", 2.8},
+        {"Text Files/FORMATO8_1DI.rpt", 2.8},
+        {"Text Files/FORMATO8_1DS.rpt", 2.8},
+        {"Text Files/FORMATO8_1I.rpt", 2.9},
+        {"Text Files/FORMATO8_1S.rpt", 2.9},
+        {"Text Files/RegistrodeRC10.rpt", 2.8},
+        {"Text Files/RegistrodeRC5.rpt", 3.6},
+        {"Text Files/RegistrodeRCyV5.rpt", 3.6},
+        {"Text Files/RegistrodeRCyV6.rpt", 3.6},
+        {"Text Files/RegistrodeRCyV7.rpt", 3.6},
+        {"Text Files/ResumendeRegistro10.rpt", 3.6},
+        {"Text Files/ResumendeRegistro7.rpt", 3.6},
+        {"Text Files/ResumendeRegistro8.rpt", 3.6},
+        {"Text Files/ResumendeRegistro9.rpt", 3.6},
+    };
+    std::map<std::string, double> menores;
     qapp();
     TextoMasLargo largo;
     std::vector<std::string> fallas;
@@ -363,6 +435,7 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
             ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
             const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
             largo.Definicion(d);
+            const std::string definicion = f.path().parent_path().filename().string() + "/" + f.path().filename().string();
             const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
             const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
             std::vector<std::pair<std::string, QJsonObject>> bandas;
@@ -401,17 +474,27 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
                     else if (tipo == QLatin1String("pagina")) texto = "Página 999 de 999";
                     // An amount, a date or a count at its widest: printed at its size when its box
                     // holds it, smaller in its box when not, but never so small it cannot be read.
-                    const std::optional<std::string> valor = texto ? std::nullopt : largo.ValorMasAncho(e);
-                    if (valor) {
+                    // The widest value with its sign, for the room it takes on its line.
+                    const std::vector<std::string> valores =
+                        texto ? std::vector<std::string>{} : largo.ValoresMasAnchos(e, TextoMasLargo::Escala::Mayor);
+                    const std::optional<std::string> valor =
+                        valores.empty() ? std::nullopt : std::optional<std::string>(valores.back());
+                    for (const std::string& cifra : valores) {
                         ++medidos;
-                        const double mm = TextoMasLargo::Mm(*valor, familia, puntos, negrita);
-                        const double cabe = TextoMasLargo::PuntosEnCaja(*valor, familia, puntos, negrita, ancho);
+                        const double mm = TextoMasLargo::Mm(cifra, familia, puntos, negrita);
+                        const double cabe = TextoMasLargo::PuntosEnCaja(cifra, familia, puntos, negrita, ancho);
                         // A date's ten characters always have room: it is printed at its size.
-                        if (valor->find('/') != std::string::npos && cabe < puntos)
-                            fallas.push_back(que + ": the date " + *valor + " " + std::to_string(mm) + " mm in " + std::to_string(ancho));
+                        if (cifra.find('/') != std::string::npos && cabe < puntos)
+                            fallas.push_back(que + ": the date " + cifra + " " + std::to_string(mm) + " mm in " + std::to_string(ancho));
                         else if (cabe < kPuntosLegibles)
-                            fallas.push_back(que + ": " + *valor + " " + std::to_string(mm) + " mm in " + std::to_string(ancho) +
+                            fallas.push_back(que + ": " + cifra + " " + std::to_string(mm) + " mm in " + std::to_string(ancho) +
                                              ", in its box at " + std::to_string(cabe) + " points");
+                    }
+                    // An ordinary large company's amounts, either sign: the smallest size of each definition.
+                    for (const std::string& cifra : texto ? std::vector<std::string>{} : largo.ValoresMasAnchos(e, TextoMasLargo::Escala::Grande)) {
+                        const double cabe = TextoMasLargo::PuntosEnCaja(cifra, familia, puntos, negrita, ancho);
+                        auto [m, nueva] = menores.try_emplace(definicion, cabe);
+                        if (!nueva) m->second = std::min(m->second, cabe);
                     }
                     const double ocupa = std::min(ancho, TextoMasLargo::Mm(texto.value_or(valor.value_or("-9,999,999.99")), familia, puntos, negrita));
                     // A wrapped item's lines reach down to `abajo`; a text of one line keeps to its own.
@@ -473,6 +556,18 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
         }
     EXPECT_GT(medidos, 1000);
     EXPECT_EQ(fallas, std::vector<std::string>{});
+    // An ordinary large company's amounts print at 5 points or more, but in the definitions whose
+    // page has no room yet for them, each no smaller than the size it reached.
+    std::vector<std::string> pequenas;
+    for (const auto& [definicion, menor] : menores) {
+        const auto sinLugar = kSinLugar.find(definicion);
+        const double minimo = sinLugar == kSinLugar.end() ? kPuntosGrandes : sinLugar->second;
+        if (menor < minimo - 1e-9)
+            pequenas.push_back(definicion + " at " + std::to_string(menor) + " points, below " + std::to_string(minimo));
+        else if (sinLugar != kSinLugar.end() && menor >= kPuntosGrandes)
+            pequenas.push_back(definicion + " has room now: " + std::to_string(menor) + " points");
+    }
+    EXPECT_EQ(pequenas, std::vector<std::string>{});
 }
 
 // An amount, a date or a total wider than its box is printed whole at a smaller size that fits the

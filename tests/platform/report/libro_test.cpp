@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <QXmlStreamReader>
+#include <algorithm>
+
 #include "files/escritura.h"
 #include "fixture_reporte.h"
 #include "report/libro.h"
 #include "report/salida.h"
 #include "sheet/sheet.h"
 #include "testutil.h"
+#include "zip/zip.h"
 
 namespace vorlan::test {
 namespace {
@@ -214,6 +218,64 @@ TEST(LibroExacto, UnaExportacionFallidaSeDescartaSinArmarElLibro) {
     report::ExportarXlsx(doc, t / "entero.xlsx");
     EXPECT_EQ(files::UsoDeArchivosEnMemoria().total - antes.total, std::filesystem::file_size(t / "entero.xlsx"));
     EXPECT_GE(files::UsoDeArchivosEnMemoria().mayor, std::filesystem::file_size(t / "entero.xlsx"));
+}
+
+// A supplier's name holding a byte that is no UTF-8, as a register prints it: the workbook
+// carries the replacement character the page shows, and every part of it reads as XML to its end.
+// A sheet the library wrote with the raw byte is refused by the read-back, the older file kept.
+TEST(LibroExacto, UnTextoConUnByteQueNoEsUtf8) {
+    TempDir t;
+    report::Documento doc;
+    const auto fila = [](std::vector<std::string> textos) {
+        report::FilaHoja f;
+        double x = 0;
+        for (auto& texto : textos) {
+            report::CeldaHoja c;
+            c.x = x;
+            x += 30;
+            c.texto = std::move(texto);
+            f.push_back(std::move(c));
+        }
+        return f;
+    };
+    doc.filas = {fila({"RUC", "Apellidos y nombres, denominación o razón social"}), fila({"20131312955", "Proveedor \xff S.A."}),
+                 fila({"20100000009", "Proveedor del Sur S.A."}), fila({"20100000010", "Cortado \xc3"})};
+    // Rows enough that the sheet is read back in many pieces, its characters of two and three
+    // bytes split between them.
+    for (int i = 0; i < 5000; ++i) doc.filas.push_back(fila({std::to_string(i), "Compañía Ñandú € S.A.C."}));
+    const auto archivo = report::ExportarXlsx(doc, t / "registro.xlsx");
+    zip::Lectura z(archivo);
+    ASSERT_TRUE(z.ok());
+    for (const std::string& parte : z.Nombres()) {
+        if (!parte.ends_with(".xml") && !parte.ends_with(".rels")) continue;
+        std::string xml;
+        ASSERT_TRUE(z.Leer(parte, 1 << 24, xml)) << parte;
+        QXmlStreamReader r(QByteArray::fromStdString(xml));
+        while (!r.atEnd()) r.readNext();
+        EXPECT_FALSE(r.hasError()) << parte << ": " << r.errorString().toStdString();
+    }
+    const auto libro = sheet::LeerXlsx(archivo);
+    ASSERT_EQ(libro.hojas.size(), 1u);
+    const auto& h = libro.hojas[0];
+    EXPECT_EQ(h.celda(2, 2).texto.str(), "Proveedor \xEF\xBF\xBD S.A.");
+    EXPECT_EQ(h.celda(3, 2).texto.str(), "Proveedor del Sur S.A.");
+    EXPECT_EQ(h.celda(4, 2).texto.str(), "Cortado \xEF\xBF\xBD");
+    EXPECT_EQ(h.celda(5004, 2).texto.str(), "Compañía Ñandú € S.A.C.");
+
+    // The read-back: the same byte put into the sheet straight through the library.
+    const auto viejo = t / "viejo.xlsx";
+    files::EscribirArchivo(viejo, "viejo");
+    LibroExacto crudo(viejo, nullptr);
+    ASSERT_TRUE(crudo.ok());
+    ASSERT_EQ(worksheet_write_string(crudo.hoja(), 0, 0, "Proveedor \xff S.A.", nullptr), LXW_NO_ERROR);
+    ASSERT_EQ(crudo.Numero(1, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
+    EXPECT_EQ(crudo.Cerrar(), "la parte xl/worksheets/sheet1.xml del libro no es un XML bien formado; ninguna hoja de "
+                              "cálculo la leería entera");
+    EXPECT_EQ(files::LeerArchivo(viejo), "viejo");
+    std::vector<std::string> enCarpeta;
+    for (const auto& f : std::filesystem::directory_iterator(t.path())) enCarpeta.push_back(f.path().filename().string());
+    std::sort(enCarpeta.begin(), enCarpeta.end());
+    EXPECT_EQ(enCarpeta, (std::vector<std::string>{"registro.xlsx", "viejo.xlsx"}));
 }
 
 // The library's texts in Spanish: the errors of files and of the compressed workbook with the

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/mount.h>
 #include <vector>
 
 #include "asientos/Numeracion.h"
@@ -900,6 +901,24 @@ TEST_F(Traspaso, AnUnclosedResultIsToldBeforeAnythingIsWritten) {
         EXPECT_TRUE(bytes(archivo) == antes) << c.saldo;
         nueva = db::Database::open(archivo);
     }
+}
+
+// The passing into a next year whose disk fills: it stops, says the disk was full, and nothing of
+// it stays in the next year.
+TEST_F(Traspaso, ADiskThatFillsStopsThePassingAndSaysSo) {
+    tasaFinDeAnio("3.80");
+    TempDir carpeta;
+    if (::mount("tmpfs", carpeta.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=98304") != 0)
+        GTEST_SKIP() << "a file system of its own takes the super-user";
+    archivo = carpeta / ("D" + s.CodigoEmpresa + "25.db");
+    anioNuevo();
+    const auto antes = bytes(archivo);
+    const auto r = pasar(pedido({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(r.discoLleno) << r.error;
+    nueva.close();
+    EXPECT_TRUE(bytes(archivo) == antes);
+    ::umount2(carpeta.path().c_str(), MNT_DETACH);
 }
 
 // A foreign bank's items, each converted at the bank's rate, add to its exact national balance.

@@ -828,6 +828,156 @@ TEST_F(Declaracion, UnPagoNoDeclaraMasDeLoQueLaFacturaDebeDeMesesAnteriores) {
     }
 }
 
+// Each payment of the month is declared as far as its invoice owed on the day it was made, the
+// payments taken by their date whatever their vouchers' numbers: a credit note applied later in
+// the month takes nothing from an earlier payment; a refund of an overpayment returns its excess;
+// a payment reversed by the bank and made again is declared once, the payment that stands. Each
+// shape typed with its vouchers numbered in both orders, and removed after it.
+TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
+    s.BaseEmpresa.execute("DELETE FROM Tr062024 WHERE Numero = '000001' AND Tipo IN ('600', '011')");
+    using L = vouchers::EntradaLinea;
+    using Lineas = std::function<std::vector<L>(contable::Asentador&)>;
+    struct Voucher {
+        int dia;
+        std::string clave;
+        Lineas lineas;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Voucher> vouchers;
+        std::vector<V> registros;
+        V avisos;
+    };
+    // An invoice of kRuc booked in a voucher "600", and a line on 42 of a document of kRuc.
+    const auto factura = [](const char* serie, const char* numero, const char* importe) -> Lineas {
+        return [=](contable::Asentador& a) {
+            return std::vector<L>{a.documento("6011", importe, "0", kRuc, "01", serie, numero),
+                                  a.documento("4212", "0", importe, kRuc, "01", serie, numero)};
+        };
+    };
+    // The same booked on the voucher's day with the invoice's own date: the day of the month it was issued.
+    const auto emitida = [](const char* serie, const char* numero, const char* importe, int dia) -> Lineas {
+        return [=](contable::Asentador& a) {
+            std::vector<L> l{a.documento("6011", importe, "0", kRuc, "01", serie, numero),
+                             a.documento("4212", "0", importe, kRuc, "01", serie, numero)};
+            for (L& x : l) x.FechaDocumento = *db::Date::make(2024, 5, dia);
+            return l;
+        };
+    };
+    const auto en42 = [](contable::Asentador& a, const char* tipo, const char* serie, const char* numero, const char* debe,
+                         const char* haber) { return a.documento("4212", debe, haber, kRuc, tipo, serie, numero); };
+    const auto banco = [](contable::Asentador& a, const char* debe, const char* haber, const char* documento) {
+        auto l = a.linea("1041", debe, haber);
+        l.TipoDocumento = "81";
+        l.NumeroDocumento = documento;
+        l.Medio = "000007";
+        return l;
+    };
+    // A payment of `importe` on the invoice, and money brought back on it (a refund, a reversal).
+    const auto paga = [&](const char* serie, const char* numero, const char* importe, const char* documento) -> Lineas {
+        return [=](contable::Asentador& a) {
+            return std::vector<L>{en42(a, "01", serie, numero, importe, "0"), banco(a, "0", importe, documento)};
+        };
+    };
+    const auto devuelve = [&](const char* serie, const char* numero, const char* importe, const char* documento) -> Lineas {
+        return [=](contable::Asentador& a) {
+            return std::vector<L>{banco(a, importe, "0", documento), en42(a, "01", serie, numero, "0", importe)};
+        };
+    };
+    // The credit note FC06-00000032 of 11.80, and its application to F005-00000906.
+    const Lineas nota = [&](contable::Asentador& a) {
+        return std::vector<L>{en42(a, "07", "FC06", "00000032", "11.80", "0"),
+                              a.documento("6011", "0", "11.80", kRuc, "07", "FC06", "00000032")};
+    };
+    const Lineas aplica = [&](contable::Asentador& a) {
+        return std::vector<L>{en42(a, "01", "F005", "00000906", "11.80", "0"), en42(a, "07", "FC06", "00000032", "0", "11.80")};
+    };
+    const auto R = [](const char* serie, const char* numero, const char* documento, const char* fecha, const char* importe) {
+        return V{"01", "01", serie, numero, "02", "06", kRuc, "007", "01", documento, fecha, importe};
+    };
+    const auto exceso = [](const char* voucher, const char* documento, const char* importe) {
+        return "Pago mayor que lo que queda del comprobante, el exceso no se declara: voucher " + std::string(voucher) +
+               " del periodo 06, documento 01 " + documento + " de 20131312955, exceso " + importe + ".";
+    };
+    // F005-00000906 paid on the 10th, its credit note applied on the 25th by the voucher given.
+    const auto notaAplicadaPor = [&](const char* voucher) {
+        return std::vector<Voucher>{{3, "600000906", factura("F005", "00000906", "118.00")},
+                                    {10, "011000307", paga("F005", "00000906", "118.00", "00060007")},
+                                    {11, "600000032", nota},
+                                    {25, voucher, aplica}};
+    };
+    // F001-00000950 paid on the 10th, the payment reversed by the bank on the 12th and made again
+    // on the 20th, in the vouchers given.
+    const auto revertido = [&](const char* paga1, const char* revierte, const char* paga2) {
+        return std::vector<Voucher>{{3, "600000950", factura("F001", "00000950", "118.00")},
+                                    {10, paga1, paga("F001", "00000950", "118.00", "00050006")},
+                                    {12, revierte, devuelve("F001", "00000950", "118.00", "00050006")},
+                                    {20, paga2, paga("F001", "00000950", "118.00", "00050007")}};
+    };
+    const Caso casos[] = {
+        {"una nota de crédito aplicada después del pago", notaAplicadaPor("850000306"),
+         {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
+         {}},
+        {"una nota de crédito aplicada después del pago en un voucher de número menor", notaAplicadaPor("006000306"),
+         {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
+         {}},
+        {"un pago de más devuelto después",
+         {{3, "600000508", factura("F001", "00000508", "118.00")},
+          {20, "011000075", paga("F001", "00000508", "150.00", "00020011")},
+          {25, "011000076", devuelve("F001", "00000508", "32.00", "00020012")}},
+         {R("F001", "00000508", "00020011", "20/05/2024", "118.00")},
+         {exceso("011-000075", "F001-00000508", "32.00")}},
+        {"un pago de más devuelto después en un voucher de número menor",
+         {{3, "600000508", factura("F001", "00000508", "118.00")},
+          {25, "011000304", devuelve("F001", "00000508", "32.00", "00020012")},
+          {10, "011000305", paga("F001", "00000508", "150.00", "00020011")}},
+         {R("F001", "00000508", "00020011", "10/05/2024", "118.00")},
+         {exceso("011-000305", "F001-00000508", "32.00")}},
+        {"dos pagos en vouchers de números al revés de sus fechas",
+         {{3, "600000901", factura("F005", "00000901", "118.00")},
+          {10, "011000302", paga("F005", "00000901", "100.00", "00070002")},
+          {25, "011000301", paga("F005", "00000901", "50.00", "00070001")}},
+         {R("F005", "00000901", "00070001", "25/05/2024", "18.00"), R("F005", "00000901", "00070002", "10/05/2024", "100.00")},
+         {exceso("011-000301", "F005-00000901", "32.00")}},
+        {"dos pagos en vouchers de números en el orden de sus fechas",
+         {{3, "600000901", factura("F005", "00000901", "118.00")},
+          {10, "011000301", paga("F005", "00000901", "100.00", "00070001")},
+          {25, "011000302", paga("F005", "00000901", "50.00", "00070002")}},
+         {R("F005", "00000901", "00070001", "10/05/2024", "100.00"), R("F005", "00000901", "00070002", "25/05/2024", "18.00")},
+         {exceso("011-000302", "F005-00000901", "32.00")}},
+        {"una factura registrada después de su pago, emitida antes",
+         {{10, "011000311", paga("F005", "00000911", "118.00", "00060011")},
+          {28, "600000911", emitida("F005", "00000911", "118.00", 3)}},
+         {R("F005", "00000911", "00060011", "10/05/2024", "118.00")},
+         {}},
+        {"un pago revertido por el banco y hecho otra vez", revertido("011000501", "011000502", "011000503"),
+         {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
+         {}},
+        {"un pago revertido y hecho otra vez en vouchers de números al revés", revertido("011000503", "011000502", "011000501"),
+         {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<std::string> claves;
+        {
+            contable::Asentador a(s);
+            a.periodo("06");
+            for (const Voucher& v : c.vouchers) {
+                a.dia(v.dia);
+                ASSERT_TRUE(a.voucher(v.clave.substr(0, 3), v.clave.substr(3), v.lineas(a))) << v.clave;
+                claves.push_back(v.clave);
+            }
+        }
+        const auto r = GenerarArchivoPagos(sesion(), carpeta);
+        EXPECT_EQ(Registros(r.archivo, 12), c.registros);
+        EXPECT_EQ(r.avisos, c.avisos);
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.eliminarVouchers(claves);
+    }
+}
+
 // What an invoice still owes is its document's balance over the accounts 42, every movement of
 // the year counted: the exchange difference that raised a foreign invoice's national balance, a
 // payment reversed and made again, the document moved from 4212 to 4211 before it is paid. Each
