@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/date.h"
 #include "report/reporte.h"
+#include "disco_pequeno.h"
 #include "testutil.h"
 
 namespace vorlan::test {
@@ -117,28 +118,6 @@ inline int PaginasPdf(const std::string& pdf) {
         if (pdf.compare(i, 12, "/Type /Pages") != 0) ++n;
     return n;
 }
-
-// A folder on a file system of `bytes` of its own (a tmpfs the test mounts, which takes the
-// super-user): a disk that fills up where the test wants it.
-class DiscoPequeno {
-public:
-    explicit DiscoPequeno(std::uint64_t bytes) {
-        montado_ = ::mount("tmpfs", carpeta_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                           ("size=" + std::to_string(bytes)).c_str()) == 0;
-    }
-    ~DiscoPequeno() {
-        if (montado_) ::umount2(carpeta_.path().c_str(), MNT_DETACH);
-    }
-    DiscoPequeno(const DiscoPequeno&) = delete;
-    DiscoPequeno& operator=(const DiscoPequeno&) = delete;
-    bool montado() const { return montado_; }
-    const std::filesystem::path& path() const { return carpeta_.path(); }
-    std::filesystem::path operator/(const std::string& nombre) const { return carpeta_ / nombre; }
-
-private:
-    TempDir carpeta_;
-    bool montado_ = false;
-};
 
 // The system's temporary folder (TMPDIR) moved to `carpeta` while the object lives.
 class TemporalDelSistema {

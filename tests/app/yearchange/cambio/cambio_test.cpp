@@ -11,6 +11,8 @@
 #include <sys/mount.h>
 
 #include "app/walk/recorrido.h"
+#include "datos_publicados.h"
+#include "disco_pequeno.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "yearchange/cambio/CambiodeAno.h"
 #include "empresa_contable.h"
@@ -307,19 +309,9 @@ TEST_F(CambioAnio, FailedPassingLeavesTheNextYearAsItWas) {
 // sizes of what is left: every refusal names the new company-year file and says the disk is full,
 // shows no box, and leaves nothing beside what was there (the existing 2025 as it was).
 TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
-    // A folder on a file system of its own of `bytes` (a tmpfs, which takes the super-user), the
-    // data folder while it lives.
-    struct Disco {
-        TempDir carpeta;
-        bool montado;
-        Disco(shell::Sesion& s, std::uint64_t bytes)
-            : montado(::mount("tmpfs", carpeta.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                              ("size=" + std::to_string(bytes)).c_str()) == 0) {
-            s.CarpetaDatos = carpeta.path();
-        }
-        ~Disco() {
-            if (montado) ::umount2(carpeta.path().c_str(), MNT_DETACH);
-        }
+    // A small disk, the data folder while it lives.
+    struct Disco : test::DiscoPequeno {
+        Disco(shell::Sesion& s, std::uint64_t bytes) : DiscoPequeno(bytes) { s.CarpetaDatos = path(); }
     };
     const auto cambiar = [&](const FuncionTraspaso& traspaso) {
         msgs.clear();
@@ -333,14 +325,14 @@ TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
     for (const std::uint64_t kb : {8, 16, 32, 64, 96, 128}) {
         SCOPED_TRACE(std::to_string(kb) + " kB");
         Disco disco(s, kb * 1024);
-        if (!disco.montado) GTEST_SKIP() << "a file system of its own takes the super-user";
+        if (!disco.montado()) VORLAN_SIN_ESTADO("the system mounts no small file system for this user");
         cambiar(escribe());
-        EXPECT_TRUE(fs::is_empty(disco.carpeta.path()));
+        EXPECT_TRUE(fs::is_empty(disco.path()));
     }
     // A passing that fills the disk in its own transaction, whose rollback gives the room back.
     {
         Disco disco(s, 1 << 20);
-        ASSERT_TRUE(disco.montado);
+        ASSERT_TRUE(disco.montado());
         cambiar([](shell::Sesion&, db::Database& nueva, const PedidoTraspaso&, const yearchange::AvanceTraspaso&) {
             auto tx = nueva.transaction();
             nueva.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
@@ -349,12 +341,12 @@ TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
             tx.commit();
             return ResultadoTraspaso{true, {}, {}};
         });
-        EXPECT_TRUE(fs::is_empty(disco.carpeta.path()));
+        EXPECT_TRUE(fs::is_empty(disco.path()));
     }
     // A passing that answers, as the passing of the year does, that it stopped on the full disk.
     {
         Disco disco(s, 1 << 20);
-        ASSERT_TRUE(disco.montado);
+        ASSERT_TRUE(disco.montado());
         cambiar([](shell::Sesion&, db::Database& nueva, const PedidoTraspaso&, const yearchange::AvanceTraspaso&) {
             ResultadoTraspaso r;
             try {
@@ -370,20 +362,20 @@ TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
             }
             return r;
         });
-        EXPECT_TRUE(fs::is_empty(disco.carpeta.path()));
+        EXPECT_TRUE(fs::is_empty(disco.path()));
     }
     // Over an existing 2025: its copy does not fit.
     Disco disco(s, 4 << 20);
-    ASSERT_TRUE(disco.montado);
+    ASSERT_TRUE(disco.montado());
     ASSERT_NO_FATAL_FAILURE(anoSiguienteExistente());
     const std::string antes = bytes(destino());
-    const auto libre = fs::space(disco.carpeta.path()).available;
+    const auto libre = fs::space(disco.path()).available;
     ASSERT_GT(libre, antes.size() + 16384);
-    std::ofstream(disco.carpeta / "relleno", std::ios::binary) << std::string(libre - antes.size() / 2, 'x');
+    std::ofstream(disco / "relleno", std::ios::binary) << std::string(libre - antes.size() / 2, 'x');
     cambiar(escribe());
     EXPECT_EQ(bytes(destino()), antes);
     std::vector<std::string> quedan;
-    for (const auto& f : fs::directory_iterator(disco.carpeta.path())) quedan.push_back(f.path().filename().string());
+    for (const auto& f : fs::directory_iterator(disco.path())) quedan.push_back(f.path().filename().string());
     std::sort(quedan.begin(), quedan.end());
     EXPECT_EQ(quedan, (std::vector<std::string>{destino().filename().string(), "relleno"}));
 }

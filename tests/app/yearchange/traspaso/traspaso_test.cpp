@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "asientos/Numeracion.h"
+#include "datos_publicados.h"
+#include "disco_pequeno.h"
 #include "indices_tabla.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
 #include "asientos/LineaDiario.h"
@@ -907,9 +909,8 @@ TEST_F(Traspaso, AnUnclosedResultIsToldBeforeAnythingIsWritten) {
 // it stays in the next year.
 TEST_F(Traspaso, ADiskThatFillsStopsThePassingAndSaysSo) {
     tasaFinDeAnio("3.80");
-    TempDir carpeta;
-    if (::mount("tmpfs", carpeta.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=98304") != 0)
-        GTEST_SKIP() << "a file system of its own takes the super-user";
+    test::DiscoPequeno carpeta(98304);
+    if (!carpeta.montado()) VORLAN_SIN_ESTADO("the system mounts no small file system for this user");
     archivo = carpeta / ("D" + s.CodigoEmpresa + "25.db");
     anioNuevo();
     const auto antes = bytes(archivo);
@@ -918,7 +919,6 @@ TEST_F(Traspaso, ADiskThatFillsStopsThePassingAndSaysSo) {
     EXPECT_TRUE(r.discoLleno) << r.error;
     nueva.close();
     EXPECT_TRUE(bytes(archivo) == antes);
-    ::umount2(carpeta.path().c_str(), MNT_DETACH);
 }
 
 // A foreign bank's items, each converted at the bank's rate, add to its exact national balance.
