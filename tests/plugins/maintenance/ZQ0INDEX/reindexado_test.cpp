@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -114,6 +115,34 @@ TEST_F(Reindexado, ALineTheBalanceEngineRefusesDoesNotStopTheJournalPass) {
               {Value(*db::Currency::parse("10"))});
     const auto r = ix::Reordenar(e, s.BaseSistemaLocal, 12, "Tr032024", c);
     EXPECT_TRUE(r.ok) << r.error;
+}
+
+// A file made when the journal's account index stopped at the auxiliary: the pass of one month
+// gives every journal of the year the model's indexes, since it reads every month's lines of the
+// documents it describes again.
+TEST_F(Reindexado, TheJournalPassGivesEveryMonthOfTheYearTheModelsIndexes) {
+    auto& e = s.BaseEmpresa;
+    c.niveles = s.NivelesCuenta.Niveles;
+    c.nivelesIngresos = s.NivelesCuenta.INiveles;
+    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    const db::IndexDef anterior{"CuentaAuxiliar", {{"Cuenta", false}, {"Auxiliar", false}}, false, false};
+    const std::vector<std::string> meses = {"Tr012024", "Tr022024", "Tr032024"};
+    for (const std::string& tr : meses) {
+        e.dropIndex(tr, anterior);
+        e.createIndex(tr, anterior);
+    }
+    const auto r = ix::Reordenar(e, s.BaseSistemaLocal, 12, "Tr032024", c);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto modelo = s.BaseSistemaLocal.tableDef("xCtbTra");
+    for (const std::string& tr : meses) {
+        const auto def = e.tableDef(tr);
+        for (const auto& m : modelo.indexes) {
+            const auto ix = std::find_if(def.indexes.begin(), def.indexes.end(), [&](const db::IndexDef& i) { return i.name == m.name; });
+            ASSERT_NE(ix, def.indexes.end()) << tr << " " << m.name;
+            EXPECT_TRUE(db::sameIndexColumns(*ix, m)) << tr << " " << m.name;
+        }
+    }
 }
 
 TEST_F(Reindexado, RepeatedBalanceKeysLeaveTheTableAsItWasAndAreListed) {
