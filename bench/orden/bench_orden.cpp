@@ -3,7 +3,8 @@
 // payments one to three periods later), then in December a voucher of 300 lines (150 invoices of
 // the earlier months paid, each beside its bank line) and one of two lines. Timed: a press of the
 // up or down key (two lines swapping their order) on each voucher, and the renumbering of the
-// 300-line voucher, to another number and back; the milliseconds of each, the median of nine.
+// 300-line voucher, to another number and back; the milliseconds of each, the median of nine, by
+// the clock and in CPU seconds of the process.
 // Checked: every balance row afterwards against a full recovery (exit code 3 when one differs).
 // With BENCH_ORDEN_INDICE=anterior the year's journals keep the account index of the previous
 // release (on the account and the auxiliary alone, as its schema made it), and the company is
@@ -68,28 +69,36 @@ int Correr(int lineasCliente, bool anterior) {
     const std::string tr = c.s.ArchivoTrMes;
     constexpr int kVeces = 9;
     // A press: two lines next to each other swap their order (down, then up, then down...).
+    // Each the median of the clock and of the CPU seconds.
+    struct Medianas {
+        double reloj, cpu;
+    };
     auto pulsaciones = [&](const std::string& clave, std::size_t desde) {
-        std::vector<double> t;
+        std::vector<double> t, u;
         for (int i = 0; i < kVeces; ++i) {
             const auto r = registros(c.db(), tr, clave);
             const auto a = r[desde], b = r[desde + 1];
             const auto t0 = Reloj::now();
+            const double c0 = vorlan::bench::segundosCpu();
             vorlan::vouchers::GrabarOrden(c.s, {{a, static_cast<std::int32_t>(desde + 2)}, {b, static_cast<std::int32_t>(desde + 1)}});
             t.push_back(segundos(t0));
+            u.push_back(vorlan::bench::segundosCpu() - c0);
         }
-        return medianaMs(t);
+        return Medianas{medianaMs(t), medianaMs(u)};
     };
-    const double grande = pulsaciones("051000001", 100), chico = pulsaciones("052000001", 0);
-    std::vector<double> renumeradas;
+    const Medianas grande = pulsaciones("051000001", 100), chico = pulsaciones("052000001", 0);
+    std::vector<double> renumeradas, renumeradasCpu;
     {
         auto motor = vorlan::vouchers::CrearSaldos(c.s);
         const auto tablas = vorlan::shell::nombresTablas("2024", "13");
         for (int i = 0; i < kVeces; ++i) {
             const bool ida = i % 2 == 0;
             const auto t0 = Reloj::now();
+            const double c0 = vorlan::bench::segundosCpu();
             const auto r = vorlan::vouchertypes::RenumerarVoucher(c.db(), tablas, "2024", "13", "051", ida ? "000001" : "000901",
                                                                   "051", ida ? "000901" : "000001", *motor);
             renumeradas.push_back(segundos(t0));
+            renumeradasCpu.push_back(vorlan::bench::segundosCpu() - c0);
             if (r.estado != vorlan::vouchertypes::ResultadoRenumerar::Renumerado) {
                 std::printf("la renumeración no se hizo: %s\n", r.mensaje.c_str());
                 return 3;
@@ -98,7 +107,9 @@ int Correr(int lineasCliente, bool anterior) {
     }
     std::printf("cliente de %d líneas: ▲/▼ en el voucher de 300 líneas %.3f ms, en el de 2 líneas %.3f ms; "
                 "renumeración del de 300 líneas %.3f ms (medianas de %d)\n",
-                lineasCliente, grande, chico, medianaMs(renumeradas), kVeces);
+                lineasCliente, grande.reloj, chico.reloj, medianaMs(renumeradas), kVeces);
+    std::printf("cliente de %d líneas, en CPU: ▲/▼ %.3f ms y %.3f ms; renumeración %.3f ms\n", lineasCliente, grande.cpu,
+                chico.cpu, medianaMs(renumeradasCpu));
     std::fflush(stdout);
     const std::string cambios = vorlan::test::CambiosDeUnaRecuperacionCompleta(c.s);
     if (!cambios.empty()) {
