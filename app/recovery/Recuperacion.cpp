@@ -208,18 +208,21 @@ void RecuperacionSaldos::EliminarCeros() {
         return;
     }
     const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
-    // The empty account rows counted up to the switch (a count stops there); past it, the rows
-    // that hold something, by rowid, each table's by one statement: the empty rows are those left.
-    std::int64_t cuentasVacias = 0;
-    if (otrasLineas < lineasTope)
-        for (int m = 0; m < 2 && cuentasVacias < vaciasTope; ++m) {
-            const std::string t = tabla(tablas[m][0]);
-            const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(t) + " WHERE " +
-                                               asientos::CondicionSinSaldo(db, t) + " LIMIT ?1)",
-                                           {Value(vaciasTope - cuentasVacias)});
-            if (cuantas) cuentasVacias += cuantas->toInt();
-        }
-    const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
+    // The switch: the rows that hold something counted until they leave fewer empty rows than
+    // that (a row that holds something is told at its first amount, an empty one only at its
+    // last); past it, those rows gathered by rowid, each table's by one statement: the empty rows
+    // are those left.
+    const std::int64_t llenasTope = filasCuentas - vaciasTope;
+    bool cuentasDeUnaVez = otrasLineas < lineasTope && llenasTope >= 0;
+    std::int64_t llenas = 0;
+    for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
+        const std::string t = tabla(tablas[m][0]);
+        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(t) + " WHERE CASE WHEN (" +
+                                           asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END LIMIT ?1)",
+                                       {Value(llenasTope - llenas + 1)});
+        if (cuantas) llenas += cuantas->toInt();
+        cuentasDeUnaVez = llenas <= llenasTope;
+    }
     if (cuentasDeUnaVez) {
         for (const char* t : kCuentasLlenas)
             db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");

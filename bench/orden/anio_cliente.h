@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,6 +126,18 @@ inline bool IndicePedido(const char* variable, bool porDefecto, bool& anterior) 
     if (t.empty() || t == "actual" || t == "anterior") return true;
     std::printf("%s: \"%s\" no es \"anterior\" ni \"actual\"\n", variable, t.c_str());
     return false;
+}
+
+// The customer's sizes asked on the command line (24 lines or more each), or `porDefecto`; none
+// when one is not a size (printed).
+inline std::optional<std::vector<int>> TamanosPedidos(int argc, char** argv, const std::vector<int>& porDefecto) {
+    std::vector<int> r;
+    for (int i = 1; i < argc; ++i) {
+        const auto n = LineasPedidas(argv[i], porDefecto.front(), 24);
+        if (!n) return std::nullopt;
+        r.push_back(*n);
+    }
+    return r.empty() ? porDefecto : r;
 }
 
 } // namespace vorlan::bench::orden

@@ -123,14 +123,9 @@ int Correr(int lineasCliente, bool anterior) {
 int Principal(int argc, char** argv) {
     bool anterior = false;
     if (!vorlan::bench::orden::IndicePedido("BENCH_ORDEN_INDICE", false, anterior)) return 2;
-    std::vector<int> tamanos;
-    for (int i = 1; i < argc; ++i) {
-        const auto n = vorlan::bench::LineasPedidas(argv[i], 20000, 24);
-        if (!n) return 2;
-        tamanos.push_back(*n);
-    }
-    if (tamanos.empty()) tamanos = {20000, 200000};
-    for (int n : tamanos)
+    const auto tamanos = vorlan::bench::orden::TamanosPedidos(argc, argv, {20000, 200000});
+    if (!tamanos) return 2;
+    for (int n : *tamanos)
         if (const int r = Correr(n, anterior); r != 0) return r;
     return 0;
 }

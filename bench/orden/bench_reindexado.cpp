@@ -67,15 +67,10 @@ int Correr(int lineasCliente, bool anterior, Pasada& r) {
 int Principal(int argc, char** argv) {
     bool anterior = true;
     if (!vorlan::bench::orden::IndicePedido("BENCH_REINDEXADO_INDICE", true, anterior)) return 2;
-    std::vector<int> tamanos;
-    for (int i = 1; i < argc; ++i) {
-        const auto n = vorlan::bench::LineasPedidas(argv[i], 5000, 24);
-        if (!n) return 2;
-        tamanos.push_back(*n);
-    }
-    if (tamanos.empty()) tamanos = {5000, 10000, 20000, 50000, 100000, 200000};
+    const auto tamanos = vorlan::bench::orden::TamanosPedidos(argc, argv, {5000, 10000, 20000, 50000, 100000, 200000});
+    if (!tamanos) return 2;
     std::vector<Pasada> pasadas;
-    for (int n : tamanos) {
+    for (int n : *tamanos) {
         Pasada p;
         if (const int r = Correr(n, anterior, p); r != 0) return r;
         pasadas.push_back(p);

@@ -50,6 +50,13 @@ protected:
         std::sort(r.begin(), r.end());
         return r;
     }
+    // The company's level strings and account length in the context, for the balance engine.
+    void niveles() {
+        c.niveles = s.NivelesCuenta.Niveles;
+        c.nivelesIngresos = s.NivelesCuenta.INiveles;
+        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+        c.longCta = s.NivelesCuenta.LongitudCuenta;
+    }
     ix::Contexto c;
     ui::ScriptedMessages boxes;
 };
@@ -105,10 +112,7 @@ TEST_F(Reindexado, JournalLinesRenumberedRepairedAndOrphanHeadersDeleted) {
 // read does not stop it (the rows its lines reach are described again from the others).
 TEST_F(Reindexado, ALineTheBalanceEngineRefusesDoesNotStopTheJournalPass) {
     auto& e = s.BaseEmpresa;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    niveles();
     e.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, Cuenta, Moneda, Orden, Debe, DebeMN, Cambio, Auxiliar, "
               "Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento) VALUES ('610', '000001', "
               "'610000001', '421201', 'N', 1, ?1, ?1, 'V', '20100000001', '01', 'F001', '00000001', 'no es fecha')",
@@ -122,10 +126,7 @@ TEST_F(Reindexado, ALineTheBalanceEngineRefusesDoesNotStopTheJournalPass) {
 // documents it describes again.
 TEST_F(Reindexado, TheJournalPassGivesEveryMonthOfTheYearTheModelsIndexes) {
     auto& e = s.BaseEmpresa;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    niveles();
     const db::IndexDef anterior{"CuentaAuxiliar", {{"Cuenta", false}, {"Auxiliar", false}}, false, false};
     const std::vector<std::string> meses = {"Tr012024", "Tr022024", "Tr032024"};
     for (const std::string& tr : meses) {
