@@ -208,21 +208,33 @@ void RecuperacionSaldos::EliminarCeros() {
         return;
     }
     const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
-    // The account rows that hold something, by rowid, each table's by one statement: the empty
-    // rows are those left.
-    std::int64_t cuentasVacias = 0;
-    for (const char* t : kCuentasLlenas) db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");
-    vaciarCuentasLlenas(db);
-    if (otrasLineas < lineasTope)
+    // The switch: the rows that hold something counted until they leave fewer empty rows than
+    // that (a row that holds something is told at its first amount, an empty one only at its
+    // last); past it, those rows gathered by rowid, each table's by one statement: the empty rows
+    // are those left.
+    const std::int64_t llenasTope = filasCuentas - vaciasTope;
+    bool cuentasDeUnaVez = otrasLineas < lineasTope && llenasTope >= 0;
+    std::int64_t llenas = 0;
+    for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
+        const std::string t = tabla(tablas[m][0]);
+        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(t) + " WHERE CASE WHEN (" +
+                                           asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END LIMIT ?1)",
+                                       {Value(llenasTope - llenas + 1)});
+        if (cuantas) llenas += cuantas->toInt();
+        cuentasDeUnaVez = llenas <= llenasTope;
+    }
+    if (cuentasDeUnaVez) {
+        for (const char* t : kCuentasLlenas)
+            db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");
+        vaciarCuentasLlenas(db);
         for (int m = 0; m < 2; ++m) {
             const std::string t = tabla(tablas[m][0]);
             db.execute(std::string("INSERT INTO ") + kCuentasLlenas[m] + " SELECT rowid FROM main." + q(t) +
                        " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
-            cuentasVacias += filasTabla[m] - db.scalar(std::string("SELECT COUNT(*) FROM ") + kCuentasLlenas[m])->toInt();
         }
-    const bool cuentasDeUnaVez = otrasLineas < lineasTope && cuentasVacias >= vaciasTope;
-    if (cuentasDeUnaVez) borrarCuentasSinLineas(propia, filasTabla);
-    vaciarCuentasLlenas(db);
+        borrarCuentasSinLineas(propia, filasTabla);
+        vaciarCuentasLlenas(db);
+    }
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.

@@ -7,12 +7,14 @@
 // each the median of three runs. It prints both times and their ratio (aim: 3 or less). Then
 // (not timed) the analysis of the whole chart and of a part of it, in both currencies and both
 // orders, is held against plain reads of the journal's lines (analisis_diario: every line shown,
-// the totals and the running balances); a difference fails the run (exit code 3).
+// the totals and the running balances); a difference fails the run (exit code 3). The process's
+// peak of resident memory (VmHWM) is printed after each step.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "medicion.h"
 #include "mensajes.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "analisis_diario.h"
@@ -23,6 +25,13 @@ namespace {
 
 using namespace vorlan::test::recovery;
 using vorlan::bench::mediana;
+
+// The process's peak of resident memory so far, after the step `paso`.
+void Pico(const char* paso) {
+    std::printf("pico de memoria residente tras %s: %.1f MB\n", paso,
+                static_cast<double>(vorlan::bench::memoriaKb("VmHWM:")) / 1024.0);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -35,7 +44,9 @@ static int Principal(int argc, char** argv) {
     {
         Compania c("13", carpeta.ruta());
         vorlan::bench::EscribirAnio(c, total);
+        Pico("escribir y postear el año");
         if (!vorlan::bench::RecuperarSaldos(c)) return 1;
+        Pico("la recuperación de saldos");
         vorlan::bench::AbrirBaseTrabajo(c, carpeta);
 
         // 1. The floor: the columns the analysis shows, of every line of the periods.
@@ -59,6 +70,7 @@ static int Principal(int argc, char** argv) {
         std::printf("análisis de cuentas, 01 a 13:   %.2f s\n", tiempo);
         std::printf("análisis / piso:                %.1f (meta: 3 o menos)\n", tiempo / piso);
         std::fflush(stdout);
+        Pico("la lectura simple y el análisis");
         codigo = filas > 0 ? 0 : 2;
 
         // 3. Every figure of the analysis against the journal's lines, read plainly.
@@ -76,6 +88,7 @@ static int Principal(int argc, char** argv) {
             std::fflush(stdout);
             if (!d.empty()) codigo = 3;
         }
+        Pico("las comprobaciones");
     }
     return codigo;
 }

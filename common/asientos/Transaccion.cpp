@@ -600,11 +600,32 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         // of the three (each stored form of the account and of the auxiliary, the number compared
         // as the text collation compares), so that a document costs what it holds, not what its
         // customer holds; the numbers stored with a blank before them, which trimmed are the
-        // document's, lie apart on the index, ahead of every number without one.
+        // document's, lie apart on the index, ahead of every number without one. A customer with
+        // few lines in the month for the numbers asked (kLineasPorNumero a number or fewer), or a
+        // month whose index stops at the auxiliary (a file made before it went on to the number),
+        // has its lines of the month read once instead, each line's number compared here, trimmed
+        // and in capitals (the same lines, and perhaps some of another document, which the
+        // description passes over): the read stops past that many lines, and the seeks follow.
+        const bool indicePorNumero = [&] {
+            for (const auto& ix : db.tableDef(tr).indexes)
+                if (ix.fields.size() >= 3 && text::equalsNoCase(ix.fields[0].name, "Cuenta") &&
+                    text::equalsNoCase(ix.fields[1].name, "Auxiliar") &&
+                    text::equalsNoCase(ix.fields[2].name, "Numero_Documento"))
+                    return true;
+            return false;
+        }();
+        constexpr std::size_t kLineasPorNumero = 4;
+        auto& numerosDe = db.cached("SELECT Registro, Numero_Documento FROM " + db::quoteName(tr) +
+                                    " WHERE Cuenta = ?1 AND Auxiliar = ?2 LIMIT ?3");
+        std::vector<std::int64_t> delDocumento;
         for (const auto& [clave, numeros] : documentos) {
             const auto& [cuenta, auxiliar] = clave;
             // The tickets of one auxiliary share a number whatever the number their lines carry.
             const bool todos = numeros.count("99999999") > 0;
+            std::unordered_set<std::string> buscados;
+            for (const std::string& n : numeros) buscados.insert(text::upper(text::trim(n)));
+            // The lines read at most before the seeks; every line on an index without the number.
+            const std::int64_t tope = indicePorNumero ? static_cast<std::int64_t>(numeros.size() * kLineasPorNumero) : -1;
             for (const std::string& forma : formasDe(cuenta)) {
                 std::vector<std::string> auxiliares = formas(tr, auxiliar, forma);
                 const auto& otros = conBlancoDe(forma);
@@ -613,6 +634,20 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
                 for (const std::string& a : auxiliares) {
                     if (todos) {
                         agregar(" WHERE Cuenta = ?1 AND Auxiliar = ?2", {Value(forma), Value(a)}, true);
+                        continue;
+                    }
+                    delDocumento.clear();
+                    std::int64_t leidas = 0;
+                    numerosDe.bindAll({Value(forma), Value(a), Value(tope < 0 ? tope : tope + 1)});
+                    while (numerosDe.step()) {
+                        ++leidas;
+                        const auto n = numerosDe.columnViewOrNull(1);
+                        if (buscados.count(text::upper(text::trimmed(n.value_or(std::string_view())))))
+                            delDocumento.push_back(numerosDe.columnInt(0));
+                    }
+                    numerosDe.reset();
+                    if (tope < 0 || leidas <= tope) {
+                        for (const std::int64_t registro : delDocumento) agregar(" WHERE Registro = ?1", {Value(registro)}, true);
                         continue;
                     }
                     for (const std::string& numero : numeros)

@@ -744,6 +744,14 @@ void Database::createTable(const TableDef& def, std::string_view schema) {
     tx.commit();
 }
 
+bool sameIndexColumns(const IndexDef& a, const IndexDef& b) {
+    if (a.fields.size() != b.fields.size()) return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (!text::equalsNoCase(a.fields[i].name, b.fields[i].name) || a.fields[i].descending != b.fields[i].descending)
+            return false;
+    return true;
+}
+
 void Database::createIndex(std::string_view table, const IndexDef& ix, std::string_view schema) {
     if (!isValidName(ix.name) || ix.fields.empty()) throw DbError(jet::General, "Índice no válido: " + ix.name);
     execute(indexSql(schema, table, ix));

@@ -67,6 +67,9 @@ struct TableDef {
     const FieldDef* field(std::string_view name) const;   // case-insensitive
 };
 
+// The two indexes are on the same columns (names blind to case), in the same order and directions.
+bool sameIndexColumns(const IndexDef& a, const IndexDef& b);
+
 // Quotes an identifier for SQL text. Names that come from data must pass isValidName first.
 std::string quoteName(std::string_view name);
 // A table, field or index name as the system makes them: letters, digits, '_', '$', blank,

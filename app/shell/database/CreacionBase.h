@@ -3,6 +3,7 @@
 // company's own rows, and the structure of a given database brought up to the model tables. The
 // shell opens the session's year with them; the year change makes the next year with them.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,14 +42,19 @@ std::vector<std::string> CompletarBaseEmpresa(const OrigenBaseEmpresa& origen, d
 // digits.
 NivelesEmpresa LeerNivelesBase(db::Database& base);
 
+// Told (done, total) as the month tables of a year are brought up to their models.
+using AvanceMeses = std::function<void(int hecho, int total)>;
+
 // Brings the company-year database `empresa` of the year `ano` up to the schema of the model and
 // template tables of `modelos`, with the periods up to `mes`: every missing table created, the
 // empty ones seeded, the reserved group row "VR999999", the month tables up to `mes`; existing
-// tables keep their rows, gain the model's missing columns and drop the indexes the model no
-// longer has that add no access path (one transaction per table, a failure reported and the
-// table left as it was). A second run changes nothing. Touches no session. Throws on a failure
-// that stops the run.
+// tables keep their rows, gain the model's missing columns, drop the indexes the model no
+// longer has that add no access path and make again, as the model has it, an index of the
+// model's name on other columns (one transaction per table, a failure reported and the table
+// left as it was). `avance`, when given, is told (done, total) after each month table of the
+// year. A second run changes nothing. Touches no session. Throws on a failure that stops the run.
 void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
-                             const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes);
+                             const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes,
+                             const AvanceMeses& avance = {});
 
 } // namespace vorlan::shell

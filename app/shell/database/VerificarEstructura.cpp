@@ -31,9 +31,9 @@ bool empiezaCon(const std::string& texto, std::string_view prefijo) {
 class Verificacion {
 public:
     Verificacion(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
-                 const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes)
+                 const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes, const AvanceMeses& avance)
         : m_(modelos), e_(empresa), g_(gestor), niveles_(niveles), nombres_(nombresTablas(ano, mes)), ano_(ano),
-          mes_(mes), largo_(niveles.LongitudCuenta) {}
+          mes_(mes), largo_(niveles.LongitudCuenta), avance_(avance) {}
 
     void ejecutar();
 
@@ -134,6 +134,7 @@ private:
     const std::string ano_;
     const std::string mes_;
     int largo_ = 0;
+    const AvanceMeses& avance_;
 };
 
 // Voucher types and their entry lines, for the level strings that the templates are made for.
@@ -254,10 +255,24 @@ void Verificacion::actualizar(const std::string& modelo, const std::string& tabl
             });
             if (!enModelo) sobran.push_back(std::move(ix));
         }
-        if (faltan.empty() && sobran.empty()) return;
+        // An index the table holds under a name of the model's but on other columns (a file made
+        // before the model's index grew) is made again as the model has it. A unique one is left
+        // for the re-indexer, which first lists the rows that would refuse it.
+        std::vector<std::pair<db::IndexDef, const db::IndexDef*>> otras;   // as it is, as the model has it
+        for (const db::IndexDef& m : debe.indexes) {
+            if (m.unique || m.primary) continue;
+            for (const db::IndexDef& ix : es.indexes)
+                if (db::text::equalsNoCase(ix.name, m.name) && !ix.unique && !ix.primary && !db::sameIndexColumns(ix, m))
+                    otras.emplace_back(ix, &m);
+        }
+        if (faltan.empty() && sobran.empty() && otras.empty()) return;
         auto tr = e_.transaction();
         for (const db::FieldDef* f : faltan) e_.addColumn(es.name, *f);
         for (const auto& ix : sobran) e_.dropIndex(es.name, ix);
+        for (const auto& [ix, m] : otras) {
+            e_.dropIndex(es.name, ix);
+            e_.createIndex(es.name, *m);
+        }
         tr.commit();
     } catch (const db::DbError& ex) {
         if (db::jet::isLockConflict(ex.code())) throw;   // waited out by the run's retry rule
@@ -270,13 +285,19 @@ void Verificacion::actualizar(const std::string& modelo, const std::string& tabl
 }
 
 // Every month table of the year that exists, up to the closing period, follows its model.
+// The progress goes from table to table: a month whose journal index is made again takes a while.
 void Verificacion::actualizarMeses() {
+    std::vector<std::pair<std::string, const char*>> meses;   // table, model
     for (const auto& [prefijo, modelo] : {std::pair{"Tr", "xCtbTra"}, std::pair{"MTr", "xCtbMTra"}})
         for (int p = 1; p <= 14; ++p) {
-            const std::string tabla =
-                prefijo + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano_;
-            if (e_.hasTable(tabla)) actualizar(modelo, tabla);
+            std::string tabla = prefijo + common::clsCadenas::PadLeft(std::to_string(p), 2, "0") + ano_;
+            if (e_.hasTable(tabla)) meses.emplace_back(std::move(tabla), modelo);
         }
+    const int total = static_cast<int>(meses.size());
+    for (int i = 0; i < total; ++i) {
+        actualizar(meses[static_cast<std::size_t>(i)].second, meses[static_cast<std::size_t>(i)].first);
+        if (avance_) avance_(i + 1, total);
+    }
 }
 
 // Tables are created and seeded in a fixed order; each table is created only when missing and
@@ -400,14 +421,15 @@ NivelesEmpresa LeerNivelesBase(db::Database& base) {
 }
 
 void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, db::Database& empresa,
-                             const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes) {
+                             const NivelesEmpresa& niveles, std::string_view ano, std::string_view mes,
+                             const AvanceMeses& avance) {
     // Another workstation holding the file is waited for under the lock rule, reads and writes
     // alike; the run is made again from its start, which finds done what was done.
     app::ReintentoPorBloqueo regla;
     regla.ejecutar([&] {
         plugins::Archivodb::BloqueosAlLlamador esperados(gestor);
         try {
-            Verificacion v(gestor, modelos, empresa, niveles, ano, mes);
+            Verificacion v(gestor, modelos, empresa, niveles, ano, mes, avance);
             v.ejecutar();
         } catch (...) {
             gestor.DowndbFiles();
@@ -416,7 +438,7 @@ void VerificarEstructuraBase(plugins::Archivodb& gestor, db::Database& modelos, 
     });
 }
 
-void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa) {
+void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa, const AvanceMeses& avance) {
     CursorOcupado cursor(s);
     try {
         InitTableNames(s);
@@ -425,7 +447,7 @@ void VerificarEstructura(Sesion& s, db::Database& modelos, db::Database& empresa
         app::ReintentoPorBloqueo regla;
         regla.ejecutar([&] { leerEmpresa(s, empresa); });
         try {
-            VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso);
+            VerificarEstructuraBase(*s.GestorBases, modelos, empresa, s.NivelesCuenta, s.AnoProceso, s.MesProceso, avance);
         } catch (const app::BloqueoAbandonado&) {
             // The user chose not to wait for the workstation that holds the file: it opens as it
             // is, and what it lacks is made at a later opening.

@@ -153,7 +153,12 @@ ResultadoCambio CambiarPeriodo(Sesion& s, app::Herramientas& h, app::Anfitrion* 
     s.AnoProceso = ano;
     barrasEnPeriodo(s, h);
     try {
-        if (s.BaseSistemaLocal.isOpen() && s.BaseEmpresa.isOpen()) VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa);
+        // The month tables brought up to their models between 55 and 95 % (a month's journal
+        // index made again takes a while).
+        const AvanceMeses meses = [&](int hecho, int total) {
+            if (avance && total > 0) avance->paso(55 + 40 * hecho / total);
+        };
+        if (s.BaseSistemaLocal.isOpen() && s.BaseEmpresa.isOpen()) VerificarEstructura(s, s.BaseSistemaLocal, s.BaseEmpresa, meses);
     } catch (const std::exception& e) {
         app::MsgRuntimeError(e.what());
     }

@@ -932,13 +932,6 @@ int RecrearIndices(Database& vFromDB, const std::string& vFromName, Database& vT
             rowKey = f.name;
             break;
         }
-    auto sameFields = [](const IndexDef& a, const IndexDef& b) {
-        if (a.fields.size() != b.fields.size()) return false;
-        for (std::size_t i = 0; i < a.fields.size(); ++i)
-            if (!text::equalsNoCase(a.fields[i].name, b.fields[i].name) || a.fields[i].descending != b.fields[i].descending)
-                return false;
-        return true;
-    };
     auto onRowKey = [&](const IndexDef& ix) {
         return !rowKey.empty() && ix.fields.size() == 1 && text::equalsNoCase(ix.fields[0].name, rowKey);
     };
@@ -954,7 +947,7 @@ int RecrearIndices(Database& vFromDB, const std::string& vFromName, Database& vT
         const IndexDef* present = nullptr;
         for (const IndexDef& ix : actual.indexes)
             if (text::equalsNoCase(ix.name, wanted.name)) present = &ix;
-        if (present && sameFields(*present, wanted) && present->unique == wanted.unique &&
+        if (present && vorlan::db::sameIndexColumns(*present, wanted) && present->unique == wanted.unique &&
             present->primary == wanted.primary)
             continue;
         if (present) vToDB.dropIndex(vToName, *present);

@@ -195,10 +195,13 @@ void Trabajo::diario() {
     if (vorlan::db::isValidName(vo) && e_.hasTable(vo))
         e_.execute("UPDATE " + t + " SET SubDiario = '' WHERE SubDiario IN (SELECT Codigo FROM " + q(vo) +
                    " WHERE SubDiario = 0)");
-    // The lines of each voucher numbered 1, 2, 3 ... in the order of their line numbers.
+    // The lines of each voucher numbered 1, 2, 3 ... in the order of their line numbers. The
+    // numbers are kept by record as the work table's row key, so that each line finds its own by
+    // one seek (a table without a key would be read whole for every line).
     e_.execute("DROP TABLE IF EXISTS temp.reindexado_lineas");
-    e_.execute("CREATE TEMP TABLE reindexado_lineas AS SELECT Registro AS r, row_number() OVER (PARTITION BY Tipo, "
-               "Numero ORDER BY Orden, Registro) AS n FROM " + t);
+    e_.execute("CREATE TEMP TABLE reindexado_lineas (r INTEGER PRIMARY KEY, n INTEGER)");
+    e_.execute("INSERT INTO temp.reindexado_lineas (r, n) SELECT Registro, row_number() OVER (PARTITION BY Tipo, "
+               "Numero ORDER BY Orden, Registro) FROM " + t);
     e_.execute("UPDATE " + t + " SET ORDENId = (SELECT n FROM temp.reindexado_lineas WHERE r = " + t + ".Registro)");
     e_.execute("DROP TABLE temp.reindexado_lineas");
     const std::string cabeceras = "M" + t_;
@@ -330,6 +333,14 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                     UDSaldosCTB motor;
                     plugins::FilasRetiradas filas;
                     if (delAno) {
+                        // The year's journals take their model's indexes first: the rows are described
+                        // again from every month's lines, a document's sought on the account index by
+                        // its number, which a file made before that index went on to the number would
+                        // find only by reading the customer's lines of the month for each number.
+                        for (int p = 1; p <= 14; ++p) {
+                            const std::string otra = common::NombreTablaMes("Tr", (p < 10 ? "0" : "") + std::to_string(p), c.ano);
+                            if (empresa.hasTable(otra)) r.indices += RecrearIndices(sistema, k.modelo, empresa, otra);
+                        }
                         auto anual = [&](const char* prefijo) { return common::NombreTablaAnual(prefijo, c.ano); };
                         asientos::ConfigurarMotor(motor, {&empresa, c.niveles, c.nivelesIngresos, c.nivelesEgresos, c.longCta,
                                                           c.longIngresos, c.longEgresos, mes, c.ano, anual("Pl"),

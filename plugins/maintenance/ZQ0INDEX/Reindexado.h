@@ -7,7 +7,8 @@
 // its rows, and the keys are listed for a balance recovery. A month's journal, its lines deleted
 // and re-rated, leaves the month's balances for a recovery: its verification stamp is set to "0";
 // the document and fixed-asset rows its lines reached are described again from the lines as the
-// pass leaves them (their first and latest movement), as a recovery describes them.
+// pass leaves them (their first and latest movement), as a recovery describes them, every journal
+// of the year first given its model's indexes (the rows are described from every month's lines).
 #include <cstdint>
 #include <string>
 #include <utility>

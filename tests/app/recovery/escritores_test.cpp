@@ -37,6 +37,9 @@ protected:
         return l.empty() ? asientos::LineaDiario{} : l.front();
     }
     void CentimoDeMayo(const std::string& filas) { test::CentimoDeMayo(s, msgs, filas); }
+    // A voucher of April of one customer reaching several documents, its lines moved and the
+    // voucher renumbered, each followed by a full recovery (below).
+    void VoucherDeMuchosDocumentos(int otras, bool indiceAnterior);
 };
 
 TEST_F(Escritores, ThePostedYearIsWhatAFullRecoveryBuilds) { EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), ""); }
@@ -199,12 +202,25 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingLeaveWhatAFullRecoveryBuilds) {
 // or filled out with blanks, a blank before the auxiliary): the lines of every stored form of a
 // document give its row its first and latest movement, as a full recovery reads them. Two lines
 // moved past each other, the whole voucher turned upside down, then the voucher renumbered.
-TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWhatAFullRecoveryBuilds) {
+// Three files: the customer with few lines in each month (its lines of a month read once), with
+// `otras` more documents of its own in each of the three months (its documents sought by number),
+// and the same on the journal's account index of before, on the account and auxiliary alone.
+void Escritores::VoucherDeMuchosDocumentos(int otras, bool indiceAnterior) {
     contable::Asentador a(s);
+    // The customer's other documents of the month, one line each, and the bank's line for them.
+    auto otrosDocumentos = [&](const char* tipo, const char* numero) {
+        std::vector<vouchers::EntradaLinea> v;
+        for (int k = 1; k <= otras; ++k)
+            v.push_back(a.documento("1212", "1.00", "0", contable::kCliente, "01", "F009", "R" + std::to_string(1000 + k)));
+        const std::string total = std::to_string(otras) + ".00";
+        v.push_back(a.linea("1041", "0", total.c_str()));
+        return otras == 0 || a.voucher(tipo, numero, v);
+    };
     a.periodo("03");
     a.dia(7);
     ASSERT_TRUE(a.voucher("700", "000010", {a.documento("1212", "500.00", "0", contable::kCliente, "01", "F001", "00000062"),
                                             a.linea("70121", "0", "500.00")}));
+    ASSERT_TRUE(otrosDocumentos("700", "000011"));
     a.periodo("04");
     a.dia(16);
     ASSERT_TRUE(a.voucher("011", "000060",
@@ -215,6 +231,7 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWha
                            a.linea("1041", "450.00", "0"),
                            a.documento("1212", "300.00", "0", contable::kCliente, "01", "F001", "00000063", "E"),
                            a.linea("1042", "0", "300.00", "E")}));
+    ASSERT_TRUE(otrosDocumentos("700", "000012"));
     a.periodo("05");
     a.dia(10);
     ASSERT_TRUE(a.voucher("011", "000061",
@@ -223,7 +240,17 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWha
                            a.documento("1212", "0", "25.00", contable::kCliente, "01", "F001", "AB-63"),
                            a.documento("1212", "0", "100.00", contable::kCliente, "01", "F001", "00000062"),
                            a.linea("1041", "125.00", "0")}));
+    ASSERT_TRUE(otrosDocumentos("700", "000013"));
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    if (indiceAnterior) {
+        const db::IndexDef anterior{"CuentaAuxiliar", {{"Cuenta", false}, {"Auxiliar", false}}, false, false};
+        for (int k = 1; k <= 14; ++k) {
+            const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+            if (!s.BaseEmpresa.hasTable(tr)) continue;
+            s.BaseEmpresa.dropIndex(tr, anterior);
+            s.BaseEmpresa.createIndex(tr, anterior);
+        }
+    }
     // Forms the engine reads as the typed ones (a recovery writes its lines back trimmed).
     s.BaseEmpresa.execute("UPDATE Tr032024 SET Numero_Documento = ' 00000062' WHERE TipoNumero = '700000010' AND Cuenta = '1212'");
     s.BaseEmpresa.execute("UPDATE Tr052024 SET Numero_Documento = 'ab-63   ' WHERE Numero_Documento = 'AB-63'");
@@ -253,6 +280,16 @@ TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWha
                                                   "000060", "012", "000061", *shell::CrearMotorSaldos(s));
     ASSERT_EQ(r.estado, vouchertypes::ResultadoRenumerar::Renumerado) << r.mensaje;
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsLeaveWhatAFullRecoveryBuilds) {
+    VoucherDeMuchosDocumentos(0, false);
+}
+TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsOfACustomerOfManyLinesLeaveWhatAFullRecoveryBuilds) {
+    VoucherDeMuchosDocumentos(100, false);
+}
+TEST_F(Escritores, TheLineMoveAndTheRenumberingOfAVoucherOfManyDocumentsOnTheAccountIndexOfBeforeLeaveWhatAFullRecoveryBuilds) {
+    VoucherDeMuchosDocumentos(100, true);
 }
 
 // A voucher joined to another of April by the renumbering: the joined voucher's lines are numbered

@@ -341,7 +341,8 @@ TEST(VerificarEstructura, AnOlderCompanyGainsTheCountriesAndKeepsTheUsersRows) {
 namespace {
 
 // The shipped models as they were before the journal's clearing period, the consistency
-// switches and the journal's one-path-per-index rule: a file made from them has today's layout.
+// switches, the journal's one-path-per-index rule and its account index going on to the
+// document's number: a file made from them has today's layout.
 std::filesystem::path modelosAnteriores(const std::filesystem::path& carpeta) {
     const std::filesystem::path copia = carpeta / "anteriores.db";
     std::filesystem::copy_file(VORLAN_SYSTEM_DB, copia);
@@ -351,6 +352,9 @@ std::filesystem::path modelosAnteriores(const std::filesystem::path& carpeta) {
         if (f.name.rfind("sw", 0) == 0) m.execute("ALTER TABLE xCtbEmp DROP COLUMN " + db::quoteName(f.name));
     m.createIndex("xCtbTra", db::IndexDef{"Registro", {{"Registro", false}}, true, true});
     for (const char* c : {"Tipo", "Cuenta"}) m.createIndex("xCtbTra", db::IndexDef{c, {{c, false}}, false, false});
+    const db::IndexDef cuentaAuxiliar{"CuentaAuxiliar", {{"Cuenta", false}, {"Auxiliar", false}}, false, false};
+    m.dropIndex("xCtbTra", cuentaAuxiliar);
+    m.createIndex("xCtbTra", cuentaAuxiliar);
     return copia;
 }
 
@@ -439,8 +443,12 @@ TEST(VerificarEstructura, UpgradeKeepsEveryRowAndAddsTheModelColumnsAtTheirDefau
     ASSERT_FALSE(d.tableDef("Tr022024").field("MesPro"));
     e.s.BaseSistemaLocal = db::Database::open(VORLAN_SYSTEM_DB);
     e.s.MesProceso = "04";
-    verificar(e);
+    std::vector<std::pair<int, int>> avance;
+    VerificarEstructura(e.s, e.s.BaseSistemaLocal, d, [&](int hecho, int total) { avance.emplace_back(hecho, total); });
     EXPECT_TRUE(e.msgs.texts().empty()) << e.msgs.texts().front();
+    // The bar moves after each month table, journals and headers of April's four months.
+    ASSERT_EQ(avance.size(), 8u);
+    for (std::size_t i = 0; i < avance.size(); ++i) EXPECT_EQ(avance[i], std::make_pair(static_cast<int>(i) + 1, 8));
 
     // Every row and value kept; the new columns at their defaults.
     const auto despues = contenido(d);
@@ -468,6 +476,13 @@ TEST(VerificarEstructura, UpgradeKeepsEveryRowAndAddsTheModelColumnsAtTheirDefau
         ASSERT_EQ(viejo.fields.size(), nuevo.fields.size()) << tr;
         for (std::size_t i = 0; i < nuevo.fields.size(); ++i) EXPECT_EQ(viejo.fields[i].name, nuevo.fields[i].name);
         EXPECT_EQ(nombres(viejo, true), nombres(nuevo, true)) << tr;
+        // Each index on the columns of the new month's, the account index going on to the number.
+        for (const auto& ix : nuevo.indexes) {
+            const auto otro = std::find_if(viejo.indexes.begin(), viejo.indexes.end(),
+                                           [&](const db::IndexDef& v) { return v.name == ix.name; });
+            ASSERT_NE(otro, viejo.indexes.end()) << tr << " " << ix.name;
+            EXPECT_TRUE(db::sameIndexColumns(*otro, ix)) << tr << " " << ix.name;
+        }
     }
     EXPECT_EQ(nombres(nuevo, true), (std::vector<std::string>{"Chain", "CuentaAuxiliar", "EnFacturacion",
                                                                "FechaDocRegistro", "Orden", "TIPOCTAAUXTDSNRO",

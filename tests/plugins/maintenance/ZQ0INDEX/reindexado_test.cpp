@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,13 @@ protected:
         for (const auto& i : s.BaseEmpresa.tableDef(tabla).indexes) r.push_back(i.name);
         std::sort(r.begin(), r.end());
         return r;
+    }
+    // The company's level strings and account length in the context, for the balance engine.
+    void niveles() {
+        c.niveles = s.NivelesCuenta.Niveles;
+        c.nivelesIngresos = s.NivelesCuenta.INiveles;
+        c.nivelesEgresos = s.NivelesCuenta.ENiveles;
+        c.longCta = s.NivelesCuenta.LongitudCuenta;
     }
     ix::Contexto c;
     ui::ScriptedMessages boxes;
@@ -104,16 +112,38 @@ TEST_F(Reindexado, JournalLinesRenumberedRepairedAndOrphanHeadersDeleted) {
 // read does not stop it (the rows its lines reach are described again from the others).
 TEST_F(Reindexado, ALineTheBalanceEngineRefusesDoesNotStopTheJournalPass) {
     auto& e = s.BaseEmpresa;
-    c.niveles = s.NivelesCuenta.Niveles;
-    c.nivelesIngresos = s.NivelesCuenta.INiveles;
-    c.nivelesEgresos = s.NivelesCuenta.ENiveles;
-    c.longCta = s.NivelesCuenta.LongitudCuenta;
+    niveles();
     e.execute("INSERT INTO Tr032024 (Tipo, Numero, TipoNumero, Cuenta, Moneda, Orden, Debe, DebeMN, Cambio, Auxiliar, "
               "Tipo_Documento, Serie_Documento, Numero_Documento, Fecha_Documento) VALUES ('610', '000001', "
               "'610000001', '421201', 'N', 1, ?1, ?1, 'V', '20100000001', '01', 'F001', '00000001', 'no es fecha')",
               {Value(*db::Currency::parse("10"))});
     const auto r = ix::Reordenar(e, s.BaseSistemaLocal, 12, "Tr032024", c);
     EXPECT_TRUE(r.ok) << r.error;
+}
+
+// A file made when the journal's account index stopped at the auxiliary: the pass of one month
+// gives every journal of the year the model's indexes, since it reads every month's lines of the
+// documents it describes again.
+TEST_F(Reindexado, TheJournalPassGivesEveryMonthOfTheYearTheModelsIndexes) {
+    auto& e = s.BaseEmpresa;
+    niveles();
+    const db::IndexDef anterior{"CuentaAuxiliar", {{"Cuenta", false}, {"Auxiliar", false}}, false, false};
+    const std::vector<std::string> meses = {"Tr012024", "Tr022024", "Tr032024"};
+    for (const std::string& tr : meses) {
+        e.dropIndex(tr, anterior);
+        e.createIndex(tr, anterior);
+    }
+    const auto r = ix::Reordenar(e, s.BaseSistemaLocal, 12, "Tr032024", c);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto modelo = s.BaseSistemaLocal.tableDef("xCtbTra");
+    for (const std::string& tr : meses) {
+        const auto def = e.tableDef(tr);
+        for (const auto& m : modelo.indexes) {
+            const auto ix = std::find_if(def.indexes.begin(), def.indexes.end(), [&](const db::IndexDef& i) { return i.name == m.name; });
+            ASSERT_NE(ix, def.indexes.end()) << tr << " " << m.name;
+            EXPECT_TRUE(db::sameIndexColumns(*ix, m)) << tr << " " << m.name;
+        }
+    }
 }
 
 TEST_F(Reindexado, RepeatedBalanceKeysLeaveTheTableAsItWasAndAreListed) {
