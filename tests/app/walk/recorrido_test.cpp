@@ -8,6 +8,8 @@
 // skipped, and a key that opens nothing fails unless it is listed with its reason.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDoubleSpinBox>
 #include <QProcess>
 #include <QDesktopServices>
@@ -1119,10 +1121,18 @@ public:
     GestorDetenido(const GestorDetenido&) = delete;
     GestorDetenido& operator=(const GestorDetenido&) = delete;
     ~GestorDetenido() { Seguir(); }
+    // A manager that cannot be held (no manager of con_gestor.sh, a stop refused) leaves the case
+    // without the moment it is for: it fails where the suite must pass, and says so elsewhere.
     void Detener(int milisegundos) {
+        if (qEnvironmentVariableIsSet("VORLAN_GESTOR_LENTO") || pid_ > 0) return;
         const int pid = qEnvironmentVariableIntValue("VORLAN_GESTOR_PID");
-        if (pid <= 0 || qEnvironmentVariableIsSet("VORLAN_GESTOR_LENTO") || pid_ > 0) return;
-        if (::kill(pid, SIGSTOP) != 0) return;
+        if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) {
+            const std::string por = pid <= 0 ? "VORLAN_GESTOR_PID names no window manager"
+                                             : "the window manager " + std::to_string(pid) + " could not be stopped";
+            if (DatosPublicadosRequeridos()) ADD_FAILURE() << por << " (VORLAN_CI is set: the manager must be held)";
+            else std::cerr << "[ gestor ] not held: " << por << "\n";
+            return;
+        }
         pid_ = pid;
         reanudar_.setSingleShot(true);
         QObject::connect(&reanudar_, &QTimer::timeout, [this] { Seguir(); });
