@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "ZQ0CIERE/Cierre.h"
 #include "ZQ0IMEX/CopiaVouchers.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0INDEX/Reindexado.h"
 #include "common/ControlErrores.h"
+#include "diferencia_del_mes.h"
 #include "db/text.h"
 #include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
+#include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
 #include "recovery/Recuperacion.h"
 #include "session/ParametrosSesion.h"
 
@@ -108,9 +111,27 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
         const auto c = copia(o);
         const auto r = caso.todo ? plugins::imex::CopiarTodo(c) : plugins::imex::ImportarVouchers(c, {caso.nuevo});
         ASSERT_GT(r.lineas, 0);
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
+        // A voucher posted in April through the line command keeps the mark: the copied lines
+        // still wait for their recovery.
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(9);
+        ASSERT_TRUE(a.voucher("006", caso.todo ? "000555" : "000556", {a.linea("1041", "10.00", "0"), a.linea("4699", "0", "10.00")}));
+        periodo("05");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_EQ(verificacion(), 5);
-        EXPECT_EQ(marca(), "11110000000000");   // a check that fails stores nothing
+        EXPECT_EQ(marca(), "11112000000000");   // a check that fails stores nothing
+        // The exchange difference of April and the closing refuse, naming April, and change nothing.
+        const std::string pideRecuperacion = "El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. "
+                                             "Periodo Abril.";
+        EXPECT_EQ(DiferenciaDelMes(s, "05").rfind(pideRecuperacion, 0), 0u) << DiferenciaDelMes(s, "05");
+        periodo("14");
+        const auto cierre = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
+        periodo("05");
+        EXPECT_FALSE(cierre.completo);
+        EXPECT_EQ(cierre.error.rfind(pideRecuperacion, 0), 0u) << cierre.error;
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");
         EXPECT_EQ(marca(), "11111000000000");
         EXPECT_EQ(verificacion(), 0);
@@ -125,11 +146,22 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
 TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) {
     app::ReintentoPorBloqueo::ceder = [] {};
     auto& b = s.BaseEmpresa;
-    const auto reindexar = [&] {
-        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
-                                                    {"2024", "05", s.NivelesCuenta.LongitudCuenta});
+    const auto reindexar = [&](const std::string& mes = "05") {
+        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr" + mes + "2024",
+                                                    {"2024", mes, s.NivelesCuenta.LongitudCuenta});
         ASSERT_TRUE(r.ok) << r.error;
     };
+    {
+        // A month whose balances are right and whose lines need no repair (April: no line without
+        // its currency, no 8-series line, every rate the table's): the pass deletes and re-rates
+        // nothing and asks for no recovery.
+        SCOPED_TRACE("nothing to repair");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_NO_FATAL_FAILURE(reindexar("04"));
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
     {
         SCOPED_TRACE("an incomplete line deleted");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
@@ -139,7 +171,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
                             {db::Value(voucherDeMayo())}),
                   1);
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_EQ(verificacion(), 5);
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the balances still held the line
         EXPECT_EQ(marca(), "11111000000000");
@@ -165,10 +197,10 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
         tasa(3.80);
         ASSERT_NO_FATAL_FAILURE(reindexar());
         EXPECT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("97.37"));
-        EXPECT_EQ(marca(), "11110000000000");
-        // The check a report makes first compares the foreign sums too: May stays unverified.
+        EXPECT_EQ(marca(), "11112000000000");
+        // The check a report makes first refuses May until the recovery.
         EXPECT_EQ(verificacion(), 5);
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the foreign balances held 100.00
         EXPECT_EQ(marca(), "11111000000000");
     }
@@ -240,7 +272,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALi
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
         ASSERT_EQ(movimiento("SE2024", proveedor).substr(0, 9), "800000002");
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_EQ(marca(), "11112000000000");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
         EXPECT_EQ(marca(), "11111000000000");
         EXPECT_EQ(movimiento("SE2024", proveedor).substr(0, 12), "012000001 04");
@@ -258,7 +290,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALi
         ASSERT_EQ(movimiento("SN2024", factura9), "006000078 05 00000777");
         ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE TipoNumero = '006000078' AND trim(Cuenta) = '1212'"), 1);
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_EQ(marca(), "11112000000000");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
         EXPECT_EQ(marca(), "11111000000000");
         for (const char* tabla : {"SN2024", "SE2024"}) EXPECT_EQ(movimiento(tabla, factura9), "006000077 03 ") << tabla;
