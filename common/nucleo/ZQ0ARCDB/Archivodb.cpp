@@ -844,27 +844,37 @@ namespace {
 std::optional<std::string> cuentaDesigual(Database& db, const std::string& plan, const std::string& saldos,
                                           const std::string& diario, int p, const char* debe, const char* haber,
                                           bool extranjera) {
-    const std::string deb = std::string("COALESCE(t.") + debe + ", 0)", hab = std::string("COALESCE(t.") + haber + ", 0)";
+    // A column the journal or the chart lacks counts as empty: an amount column as 0 (a missing
+    // own-currency column as the national one), the cost centre as blank, the flag as not set.
+    const TableDef lineas = db.tableDef(diario), cuentas = db.tableDef(plan);
+    auto columna = [](const TableDef& t, const char* nombre, const std::string& falta) {
+        return t.field(nombre) ? "COALESCE(t." + quoteName(nombre) + ", " + falta + ")" : falta;
+    };
+    const std::string d = columna(lineas, "Debe", columna(lineas, "DebeMN", "0")), dMN = columna(lineas, "DebeMN", "0"),
+                      dME = columna(lineas, "DebeME", "0"), h = columna(lineas, "Haber", columna(lineas, "HaberMN", "0")),
+                      hMN = columna(lineas, "HaberMN", "0"), hME = columna(lineas, "HaberME", "0");
+    const std::string deb = columna(lineas, debe, "0"), hab = columna(lineas, haber, "0");
+    const std::string centro = columna(lineas, "Centro_de_Costo", "''"), tasa = columna(lineas, "Tipo_de_Cambio", "0");
+    const std::string costo = cuentas.field("Costo") ? "COALESCE((SELECT Costo FROM " + quoteName(plan) +
+                                                          " WHERE Cuenta = t.Cuenta LIMIT 1), 0) <> 0"
+                                                    : std::string("0");
     // The sides a stored line posts: its debit when its own column is above 0, or 0 beside an
     // amount in either currency; its credit likewise, and always when it posts no debit.
-    const std::string conDebe = "(COALESCE(t.Debe, 0) > 0 OR (COALESCE(t.Debe, 0) = 0 AND (COALESCE(t.DebeMN, 0) <> 0 OR "
-                                "COALESCE(t.DebeME, 0) <> 0)))";
-    const std::string conHaber = "(NOT " + conDebe + " OR COALESCE(t.Haber, 0) > 0 OR (COALESCE(t.Haber, 0) = 0 AND "
-                                 "(COALESCE(t.HaberMN, 0) <> 0 OR COALESCE(t.HaberME, 0) <> 0)))";
+    const std::string conDebe = "(" + d + " > 0 OR (" + d + " = 0 AND (" + dMN + " <> 0 OR " + dME + " <> 0)))";
+    const std::string conHaber = "(NOT " + conDebe + " OR " + h + " > 0 OR (" + h + " = 0 AND (" + hMN + " <> 0 OR " + hME +
+                                 " <> 0)))";
     const std::string columnaDebe = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1)));
     const std::string columnaHaber = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1));
     const std::string sql =
-        "WITH l AS (SELECT upper(trim(COALESCE(t.Cuenta, ''))) AS c, upper(trim(COALESCE(t.Centro_de_Costo, ''))) AS cc, "
-        "COALESCE((SELECT Costo FROM " + plan + " WHERE Cuenta = t.Cuenta LIMIT 1), 0) <> 0 AS conCentro, "
-        "CASE WHEN " + conDebe + " THEN " + deb + " ELSE 0 END AS d, CASE WHEN " + conHaber + " THEN " + hab +
-        " ELSE 0 END AS h FROM " + diario + " t" +
-        (extranjera ? " WHERE round(COALESCE(t.Tipo_de_Cambio, 0), 6) <> 0" : "") +
+        "WITH l AS (SELECT upper(trim(COALESCE(t.Cuenta, ''))) AS c, upper(trim(" + centro + ")) AS cc, " + costo +
+        " AS conCentro, CASE WHEN " + conDebe + " THEN " + deb + " ELSE 0 END AS d, CASE WHEN " + conHaber + " THEN " + hab +
+        " ELSE 0 END AS h FROM " + quoteName(diario) + " t" + (extranjera ? " WHERE round(" + tasa + ", 6) <> 0" : "") +
         "), m AS (SELECT c AS k, d, h FROM l UNION ALL SELECT cc, d, h FROM l WHERE conCentro AND cc <> '' "
         "UNION ALL SELECT ?1, h, d FROM l WHERE conCentro AND cc <> ''), "
         "e AS (SELECT k, SUM(d) AS d, SUM(h) AS h FROM m GROUP BY k), "
-        "a AS (SELECT DISTINCT upper(trim(Cuenta)) AS x FROM " + plan + " WHERE Analisis), "
+        "a AS (SELECT DISTINCT upper(trim(Cuenta)) AS x FROM " + quoteName(plan) + " WHERE Analisis), "
         "x AS (SELECT a.x, SUM(e.d) AS d, SUM(e.h) AS h FROM a JOIN e ON substr(e.k, 1, length(a.x)) = a.x GROUP BY a.x), "
-        "s AS (SELECT upper(trim(Cuenta)) AS k, SUM(" + columnaDebe + ") AS d, SUM(" + columnaHaber + ") AS h FROM " + saldos +
+        "s AS (SELECT upper(trim(Cuenta)) AS k, SUM(" + columnaDebe + ") AS d, SUM(" + columnaHaber + ") AS h FROM " + quoteName(saldos) +
         " WHERE Tipo = '01' GROUP BY 1) "
         "SELECT a.x FROM a LEFT JOIN x ON x.x = a.x LEFT JOIN s ON s.k = a.x WHERE COALESCE(x.d, 0) <> COALESCE(s.d, 0) OR "
         "COALESCE(x.h, 0) <> COALESCE(s.h, 0) LIMIT 1";
@@ -884,7 +894,7 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
     // side of a month (a line re-rated), or one account's amount within a unit, leaves it as
     // unverified as one that moved both. A period that a writer left for a recovery (its mark
     // kPorRecuperar) is not summed: what the check sees cannot confirm the rows it does not see.
-    const std::string plan = quoteName(vorlan::common::NombreTablaAnual("Pl", cAnoPro));
+    const std::string plan = vorlan::common::NombreTablaAnual("Pl", cAnoPro);
     const std::string nacional = vorlan::common::NombreTablaAnual("Sa", cAnoPro);
     const std::string extranjera = vorlan::common::NombreTablaAnual("Ex", cAnoPro);
     struct Moneda {
@@ -898,15 +908,15 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
         // The mark and every sum are read from one state of the file: a commit of another
         // workstation between a balance sum and its journal sum would part them.
         auto lectura = dbEmpresa.readTransaction();
-        std::vector<Moneda> monedas{{quoteName(nacional), "DebeMN", "HaberMN", false}};
-        if (dbEmpresa.hasTable(extranjera)) monedas.push_back({quoteName(extranjera), "DebeME", "HaberME", true});
+        std::vector<Moneda> monedas{{nacional, "DebeMN", "HaberMN", false}};
+        if (dbEmpresa.hasTable(extranjera)) monedas.push_back({extranjera, "DebeME", "HaberME", true});
         const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
         const int last = std::min(Mes, MarkPeriods);
         for (int p = 1; p <= last; ++p) {
             const char c = mark[static_cast<std::size_t>(p - 1)];
             if (c == vorlan::asientos::kPorRecuperar) return static_cast<std::int16_t>(p);
             if (c != '0') continue;
-            const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
+            const std::string journal = vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro);
             for (const Moneda& m : monedas) {
                 // A comparison that could not be made leaves the period unverified.
                 try {
