@@ -71,6 +71,7 @@ void Cierre::cmdStandard_Click(int index) {
         ui->PgrsBarAll->setValue(ui->PgrsBarAll->maximum());
         Detalle("100% Completado");
         Refrescar();
+        if (const std::string todo = MensajeTodoElEjercicio(r); !todo.empty()) app::MsgInformation(todo);
         if (!r.periodosBloqueados.empty()) {
             std::string lista;
             for (const auto& p : r.periodosBloqueados) lista += (lista.empty() ? "" : ", ") + p;

@@ -382,6 +382,27 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
     tx.commit();
 }
 
+void RecuperacionSaldos::NotarFilasSinPeriodo() {
+    Database& db = s_.BaseEmpresa;
+    // A document row written before the latest movement kept its period (a file of before: the
+    // column is missing or empty) would give way to any line of this month that ties with it.
+    // Such rows are described again from every period's lines once the month is posted
+    // (RehacerFilasRetiradas), as a full recovery describes them, and keep the period from then on.
+    const int tablas[2] = {tabla::SN, tabla::SE};
+    for (int m = 0; m < 2; ++m) {
+        const std::string nombre = tabla(tablas[m]);
+        if (!db.hasTable(nombre)) continue;
+        const bool conPeriodo = db.tableDef(nombre).field("MesUltimo") != nullptr;
+        auto st = db.prepare("SELECT BusquedaDoc, Cuenta, Auxiliar, Numero FROM " + q(nombre) +
+                             (conPeriodo ? " WHERE COALESCE(MesUltimo, '') = ''" : ""));
+        while (st.step()) {
+            reordenadas_.documentos[m].emplace(text::upper(textoDe(st, 0)), textoDe(st, 0));
+            reordenadas_.lineasDocumentos.emplace(text::trim(textoDe(st, 1)), text::trim(textoDe(st, 2)),
+                                                  text::trim(textoDe(st, 3)));
+        }
+    }
+}
+
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
     Database& db = s_.BaseEmpresa;
     const std::string tr = s_.ArchivoTrMes;
@@ -562,6 +583,9 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
     const int ultimo = numeroPeriodo(s_.MesProceso);
     const std::string ano = s_.AnoProceso;
 
+    // A period a writer that does not post left for a recovery is recovered with every period:
+    // a run of one period rebuilds its rows' year columns from its own lines alone.
+    bool todo = o.hastaEsteMes;
     std::optional<db::Transaction> tx;
     try {
         tx.emplace(db.transaction());
@@ -572,6 +596,14 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         return r;
     }
     try {
+        if (!todo) {
+            const auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
+            const std::string m = leida && !leida->isNull() ? text::trim(leida->toText()) : std::string();
+            if (m.size() == 14 && m[static_cast<std::size_t>(ultimo - 1)] == asientos::kPorRecuperar) {
+                todo = true;
+                r.todoEnLugarDe = common::clsCadenas::NombreMes(ultimo - 1);
+            }
+        }
         configurarMotor();
         cargarPlan();
         contadorOrden_ = 0;
@@ -583,7 +615,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         int hasta = ultimo;
         // A full run fills the balance tables it made again: their plain indexes are built at its end.
         std::optional<plugins::IndicesDiferidos> diferidos;
-        if (o.hastaEsteMes) {
+        if (todo) {
             for (int k = 14; k > ultimo; --k) {
                 const std::string tr = common::NombreTablaMes("Tr", dosDigitos(k), ano);
                 if (!db::isValidName(tr) || !db.hasTable(tr)) continue;
@@ -618,7 +650,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         if (text::trim(marca).size() != 14) marca = MarcaVacia;
         marca = text::trim(marca);
 
-        if (o.hastaEsteMes) {
+        if (todo) {
             cuentasAno_ = std::make_unique<plugins::UDSaldosCTB::Acumulador>(motor_);
             // The run alone writes the emptied document tables: their keys are built at its end.
             cuentasAno_->DocumentosDesdeVacias();
@@ -631,7 +663,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             motor_.tcAnoPro(ano);
             const bool bloqueado = asientos::LeerBloqueo(db, ano, mes) == 1;
             s_.ArchivoTrMes = common::NombreTablaMes("Tr", mes, ano);
-            if (!o.hastaEsteMes) {
+            if (!todo) {
                 if (db.hasTable(s_.ArchivoTrMes)) QuitarCantidadesPeriodo();
                 BorrarSaldosPeriodo(mes);
                 EliminarCeros();
@@ -640,18 +672,20 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                 if (bloqueado) {
                     r.periodosBloqueados.push_back(common::clsCadenas::NombreMes(k - 1));
                 } else {
-                    notarReordenadas_ = !o.hastaEsteMes;
-                    if (o.amarres && k <= ultimo) RegenerarAsientosDestino();
+                    notarReordenadas_ = !todo;
+                    // Asked for one period, only that period has its destination lines regenerated.
+                    if (o.amarres && (o.hastaEsteMes ? k <= ultimo : k == ultimo)) RegenerarAsientosDestino();
                     notarReordenadas_ = false;
                     ReconstruirIndices();
                 }
+                if (!todo) NotarFilasSinPeriodo();
                 CalcularSaldosMes(bloqueado);
                 if (!reordenadas_.empty()) {
                     asientos::RehacerFilasRetiradas(db, motor_, reordenadas_);
                     reordenadas_.clear();
                 }
                 // The month's kept cost-centre sums, as its lines give them, whatever wrote the file.
-                if (o.hastaEsteMes) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
+                if (todo) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
             }
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
@@ -666,6 +700,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         tx->commit();
     } catch (const std::exception& e) {
         cuentasAno_.reset();
+        r.todoEnLugarDe.clear();
         notarReordenadas_ = false;
         reordenadas_.clear();
         tx.reset();   // rolls the whole run back
@@ -676,7 +711,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
     r.completo = true;
     r.descuadrados = std::move(descuadrados_);
     descuadrados_.clear();
-    if (o.hastaEsteMes) {
+    if (todo) {
         // The file is compacted after the commit when the run left free pages worth giving back
         // (the re-created tables take the dropped tables' pages first); a file that another
         // station keeps open is compacted another time, the balances stay rebuilt.
@@ -703,6 +738,13 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
 
 std::string MensajeFinal(const ResultadoRecuperacion& r) {
     return app::TextoMensajeEstandar(14) + asientos::ListaDescuadrados(r.descuadrados);
+}
+
+std::string MensajeTodoElEjercicio(const ResultadoRecuperacion& r) {
+    if (r.todoEnLugarDe.empty()) return {};
+    return "Los saldos de " + r.todoEnLugarDe +
+           " esperaban la recuperación de todos los periodos (una copia de vouchers o un reindexado escribió sus "
+           "líneas sin actualizar los saldos): se recuperaron los saldos de todos los periodos.";
 }
 
 // ------------------------------------------------------------------------------- year change

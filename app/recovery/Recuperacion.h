@@ -65,7 +65,16 @@ struct ResultadoRecuperacion {
     std::vector<std::string> periodosBloqueados; // names of locked periods recomputed as stored
     bool compactada = true;                      // full run: false when the file could not be compacted
     std::vector<VoucherDescuadrado> descuadrados;   // in period and voucher order
+    // A run of one period asked for a period whose balances a writer that does not post (the
+    // voucher copy, the re-indexer) left for a recovery: the document rows' year columns
+    // (quantity, value, first and latest movement) come from every period's lines, so the run
+    // recovered every period instead. The period's name; empty otherwise.
+    std::string todoEnLugarDe;
 };
+
+// What the window tells after a run of one period that recovered every period instead; empty
+// when the run did not.
+std::string MensajeTodoElEjercicio(const ResultadoRecuperacion& r);
 
 // The message that ends a committed run: "Proceso completo." and, when the run left vouchers
 // unbalanced in national currency, the first ten of them and how many more.
@@ -101,6 +110,9 @@ public:
     // Prepares and posts the month's lines (a locked month's as stored); a voucher whose
     // national sums the preparation moved and left apart joins the run's unbalanced vouchers.
     void CalcularSaldosMes(bool bloqueado = false);
+    // A run of one period: notes the document rows written before the latest movement kept its
+    // period, to be described again from every period's lines once the month is posted.
+    void NotarFilasSinPeriodo();
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
 

@@ -56,14 +56,29 @@ void ExigirMesAbierto(db::Database& db, const std::string& ano, const std::strin
     if (LeerBloqueo(db, ano, mes) == 1) throw MesBloqueado();
 }
 
-void MarcarPeriodoSinVerificar(db::Database& db, const std::string& tablaGrupos, int periodo) {
+namespace {
+
+// Writes `nuevo` at the period's place of the stamp in one statement: the stored stamp (or
+// fourteen zeros when it is not 14 long) with the character replaced, unless it holds the mark of
+// a period waiting for a recovery.
+void MarcarPeriodo(db::Database& db, const std::string& tablaGrupos, int periodo, char nuevo) {
     if (periodo < 1 || periodo > 14 || !db::isValidName(tablaGrupos) || !db.hasTable(tablaGrupos)) return;
-    // One statement: the stored stamp (or fourteen zeros when it is not 14 long) with "0" at the period.
     static const std::string ceros(14, '0');
     const std::string marca = "CASE WHEN length(trim(Nombre)) = 14 THEN trim(Nombre) ELSE ?1 END";
-    db.execute("UPDATE " + db::quoteName(tablaGrupos) + " SET Nombre = substr(" + marca + ", 1, ?2 - 1) || '0' || substr(" +
-                   marca + ", ?2 + 1, 14 - ?2) WHERE PrefijoCodigo = ?3",
-               {Value(ceros), Value(periodo), Value("VR999999")});
+    db.execute("UPDATE " + db::quoteName(tablaGrupos) + " SET Nombre = substr(" + marca + ", 1, ?2 - 1) || CASE WHEN substr(" +
+                   marca + ", ?2, 1) = ?4 THEN ?4 ELSE ?5 END || substr(" + marca + ", ?2 + 1, 14 - ?2) WHERE PrefijoCodigo = ?3",
+               {Value(ceros), Value(periodo), Value("VR999999"), Value(std::string(1, kPorRecuperar)),
+                Value(std::string(1, nuevo))});
+}
+
+} // namespace
+
+void MarcarPeriodoSinVerificar(db::Database& db, const std::string& tablaGrupos, int periodo) {
+    MarcarPeriodo(db, tablaGrupos, periodo, '0');
+}
+
+void MarcarPeriodoPorRecuperar(db::Database& db, const std::string& tablaGrupos, int periodo) {
+    MarcarPeriodo(db, tablaGrupos, periodo, kPorRecuperar);
 }
 
 std::string MesesConAsientos(db::Database& db, const std::string& tipo, int desde, int hasta, const std::string& ano) {

@@ -53,12 +53,21 @@ public:
 void ExigirMesAbierto(db::Database& db, const std::string& ano, const std::string& mes);
 
 // The per-period verification stamp (the group row "VR999999" of `tablaGrupos`, 14 characters,
-// one per period "01".."14"): a writer that leaves period `periodo` (1 to 14) with balances that
-// a recovery has to rebuild sets its character to "0", so that the next report, closing or year
-// change asks for the recovery. A stored value that is not 14 long counts as fourteen zeros; the
-// stamp is written back 14 long. A period outside 1 to 14, or a file without the table, leaves it as it is. Runs in the
-// caller's transaction when one is open.
+// one per period "01".."14"): "1" verified, "0" to be verified again by the balance check, and
+// kPorRecuperar for a period whose balances only a recovery makes right again. A stored value
+// that is not 14 long counts as fourteen zeros; the stamp is written back 14 long. A period
+// outside 1 to 14, or a file without the table, leaves it as it is. Both run in the caller's
+// transaction when one is open.
+// - A writer that posts its lines through the posting engine and leaves period `periodo` (1 to
+//   14) for the check sets its character to "0" (MarcarPeriodoSinVerificar); a period waiting
+//   for a recovery keeps its mark.
+// - A writer that changes lines without posting them (the voucher copy, the re-indexer) sets it
+//   to kPorRecuperar (MarcarPeriodoPorRecuperar): the check compares only what it can see (the
+//   account rows), so it refuses that period until a recovery, the only writer that clears the
+//   mark, has rebuilt every balance of it.
+inline constexpr char kPorRecuperar = '2';
 void MarcarPeriodoSinVerificar(db::Database& db, const std::string& tablaGrupos, int periodo);
+void MarcarPeriodoPorRecuperar(db::Database& db, const std::string& tablaGrupos, int periodo);
 
 // The month names (comma separated) of the periods desde..hasta of year `ano` whose journal table
 // holds lines of voucher type `tipo`; periods without a table, or whose table cannot be read, are

@@ -19,6 +19,8 @@
 #include "common/Compactacion.h"
 #include "common/ControlErrores.h"
 #include "common/NombresTablas.h"
+#include "common/asientos/Numeracion.h"
+#include "common/nucleo/ZQ0SACTB/UDSaldosCTB.h"
 #include "db/text.h"
 #include "ui/messages.h"
 
@@ -121,19 +123,6 @@ std::string normalisedMark(const Value& v) {
     std::string mark = v.isText() ? text::trim(v.toText()) : std::string();
     if (mark.size() != static_cast<std::size_t>(MarkPeriods)) mark = UnverifiedMark;
     return mark;
-}
-
-// The sum of an amount column (ten-thousandths); a sum over no rows is 0. An engine error is
-// shown and gives no amount.
-std::optional<Currency> sumAmount(Database& db, const std::string& sql) {
-    try {
-        auto st = db.prepare(sql);
-        if (!st.step()) return Currency();
-        return st.columnCurrency(0);
-    } catch (const DbError& e) {
-        vorlan::ui::showMessage(e.what(), "Error", Icon::Critical);
-        return std::nullopt;
-    }
 }
 
 bool sameFile(Database& a, Database& b) {
@@ -843,54 +832,100 @@ std::string Archivodb::Replicate(int zLon, const std::string& zPad) { return Cad
 
 // ---------------------------------------------------------------- annual balance check
 
+namespace {
+
+// The first analysis account of the chart `plan` whose row of its own (type "01") in the balance
+// table `saldos` holds, in period `p`'s columns, anything but what the journal `diario` posts into
+// it, compared to the cent; nothing when every one agrees. The journal's amounts are those a
+// posting of its lines leaves (the columns `debe` and `haber` of the sides a line posts, the
+// foreign ones only for a line with a rate), on the rows of the line's account, of its cost
+// centre when its account takes one, and on the other side of the cost centres' counterpart
+// account: each code reaches the rows of the codes it begins with (its levels).
+std::optional<std::string> cuentaDesigual(Database& db, const std::string& plan, const std::string& saldos,
+                                          const std::string& diario, int p, const char* debe, const char* haber,
+                                          bool extranjera) {
+    // A column the journal or the chart lacks counts as empty: an amount column as 0 (a missing
+    // own-currency column as the national one), the cost centre as blank, the flag as not set.
+    const TableDef lineas = db.tableDef(diario), cuentas = db.tableDef(plan);
+    auto columna = [](const TableDef& t, const char* nombre, const std::string& falta) {
+        return t.field(nombre) ? "COALESCE(t." + quoteName(nombre) + ", " + falta + ")" : falta;
+    };
+    const std::string d = columna(lineas, "Debe", columna(lineas, "DebeMN", "0")), dMN = columna(lineas, "DebeMN", "0"),
+                      dME = columna(lineas, "DebeME", "0"), h = columna(lineas, "Haber", columna(lineas, "HaberMN", "0")),
+                      hMN = columna(lineas, "HaberMN", "0"), hME = columna(lineas, "HaberME", "0");
+    const std::string deb = columna(lineas, debe, "0"), hab = columna(lineas, haber, "0");
+    const std::string centro = columna(lineas, "Centro_de_Costo", "''"), tasa = columna(lineas, "Tipo_de_Cambio", "0");
+    const std::string costo = cuentas.field("Costo") ? "COALESCE((SELECT Costo FROM " + quoteName(plan) +
+                                                          " WHERE Cuenta = t.Cuenta LIMIT 1), 0) <> 0"
+                                                    : std::string("0");
+    // The sides a stored line posts: its debit when its own column is above 0, or 0 beside an
+    // amount in either currency; its credit likewise, and always when it posts no debit.
+    const std::string conDebe = "(" + d + " > 0 OR (" + d + " = 0 AND (" + dMN + " <> 0 OR " + dME + " <> 0)))";
+    const std::string conHaber = "(NOT " + conDebe + " OR " + h + " > 0 OR (" + h + " = 0 AND (" + hMN + " <> 0 OR " + hME +
+                                 " <> 0)))";
+    const std::string columnaDebe = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1)));
+    const std::string columnaHaber = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1));
+    const std::string sql =
+        "WITH l AS (SELECT upper(trim(COALESCE(t.Cuenta, ''))) AS c, upper(trim(" + centro + ")) AS cc, " + costo +
+        " AS conCentro, CASE WHEN " + conDebe + " THEN " + deb + " ELSE 0 END AS d, CASE WHEN " + conHaber + " THEN " + hab +
+        " ELSE 0 END AS h FROM " + quoteName(diario) + " t" + (extranjera ? " WHERE round(" + tasa + ", 6) <> 0" : "") +
+        "), m AS (SELECT c AS k, d, h FROM l UNION ALL SELECT cc, d, h FROM l WHERE conCentro AND cc <> '' "
+        "UNION ALL SELECT ?1, h, d FROM l WHERE conCentro AND cc <> ''), "
+        "e AS (SELECT k, SUM(d) AS d, SUM(h) AS h FROM m GROUP BY k), "
+        "a AS (SELECT DISTINCT upper(trim(Cuenta)) AS x FROM " + quoteName(plan) + " WHERE Analisis), "
+        "x AS (SELECT a.x, SUM(e.d) AS d, SUM(e.h) AS h FROM a JOIN e ON substr(e.k, 1, length(a.x)) = a.x GROUP BY a.x), "
+        "s AS (SELECT upper(trim(Cuenta)) AS k, SUM(" + columnaDebe + ") AS d, SUM(" + columnaHaber + ") AS h FROM " + quoteName(saldos) +
+        " WHERE Tipo = '01' GROUP BY 1) "
+        "SELECT a.x FROM a LEFT JOIN x ON x.x = a.x LEFT JOIN s ON s.k = a.x WHERE COALESCE(x.d, 0) <> COALESCE(s.d, 0) OR "
+        "COALESCE(x.h, 0) <> COALESCE(s.h, 0) LIMIT 1";
+    auto st = db.prepare(sql);
+    st.bind(1, Value(text::upper(text::trim(std::string(vorlan::plugins::CuentaContrapartida)))));
+    if (!st.step()) return std::nullopt;
+    return st.isNull(0) ? std::string() : st.columnText(0);
+}
+
+} // namespace
+
 std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes, const std::string& cAnoPro) {
     // The table names refuse a year that is not four digits (std::invalid_argument).
-    // The national balances against the journal's national amounts, and the foreign balances
-    // against its foreign amounts: a writer that moved only the foreign side of a month (a line
-    // re-rated) leaves it as unverified as one that moved both.
-    const std::string plan = quoteName(vorlan::common::NombreTablaAnual("Pl", cAnoPro));
+    // Each analysis account's own row, of every class, against what the period's journal lines
+    // post into it, to the cent: the national balances against the journal's national amounts,
+    // and the foreign balances against its foreign amounts. A writer that moved only the foreign
+    // side of a month (a line re-rated), or one account's amount within a unit, leaves it as
+    // unverified as one that moved both. A period that a writer left for a recovery (its mark
+    // kPorRecuperar) is not summed: what the check sees cannot confirm the rows it does not see.
+    const std::string plan = vorlan::common::NombreTablaAnual("Pl", cAnoPro);
     const std::string nacional = vorlan::common::NombreTablaAnual("Sa", cAnoPro);
     const std::string extranjera = vorlan::common::NombreTablaAnual("Ex", cAnoPro);
     struct Moneda {
         std::string balances;
         const char *debe, *haber;
+        bool extranjera;
     };
     static const std::string markSql = "SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'";
-    const Currency tolerance = Currency::fromUnits(1);
     std::vector<int> verifiedNow;
     {
         // The mark and every sum are read from one state of the file: a commit of another
         // workstation between a balance sum and its journal sum would part them.
         auto lectura = dbEmpresa.readTransaction();
-        std::vector<Moneda> monedas{{quoteName(nacional), "DebeMN", "HaberMN"}};
-        if (dbEmpresa.hasTable(extranjera)) monedas.push_back({quoteName(extranjera), "DebeME", "HaberME"});
+        std::vector<Moneda> monedas{{nacional, "DebeMN", "HaberMN", false}};
+        if (dbEmpresa.hasTable(extranjera)) monedas.push_back({extranjera, "DebeME", "HaberME", true});
         const std::string mark = normalisedMark(DAOExecuteReturn(dbEmpresa, markSql, Value(UnverifiedMark)));
         const int last = std::min(Mes, MarkPeriods);
         for (int p = 1; p <= last; ++p) {
-            if (mark[static_cast<std::size_t>(p - 1)] != '0') continue;
-            const std::string journal = quoteName(vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro));
+            const char c = mark[static_cast<std::size_t>(p - 1)];
+            if (c == vorlan::asientos::kPorRecuperar) return static_cast<std::int16_t>(p);
+            if (c != '0') continue;
+            const std::string journal = vorlan::common::NombreTablaMes("Tr", Cadenas.PadLeft(std::to_string(p), 2, "0"), cAnoPro);
             for (const Moneda& m : monedas) {
-                auto balanceSum = [&](int column) {
-                    return sumAmount(dbEmpresa, "SELECT SUM(Sa." + quoteName(vorlan::common::clsCadenas::ColumnaSaldo(column)) +
-                                                    ") FROM " + m.balances + " Sa INNER JOIN " + plan +
-                                                    " Pl ON Sa.Cuenta = Pl.Cuenta WHERE Sa.Tipo = '01' AND Pl.Analisis AND "
-                                                    "Mid(Sa.Cuenta, 1, 1) < '6'");
-                };
-                auto journalSum = [&](const char* column) {
-                    return sumAmount(dbEmpresa, std::string("SELECT SUM(") + column + ") FROM " + journal +
-                                                    " WHERE Mid(Cuenta, 1, 1) < '6'");
-                };
-                // A sum that could not be taken leaves the period unverified.
-                const auto balanceDebit = balanceSum(2 * (p - 1));
-                if (!balanceDebit) return static_cast<std::int16_t>(p);
-                const auto balanceCredit = balanceSum(2 * (p - 1) + 1);
-                if (!balanceCredit) return static_cast<std::int16_t>(p);
-                const auto journalDebit = journalSum(m.debe);
-                if (!journalDebit) return static_cast<std::int16_t>(p);
-                const auto journalCredit = journalSum(m.haber);
-                if (!journalCredit) return static_cast<std::int16_t>(p);
-                if ((*balanceDebit - *journalDebit).abs() > tolerance || (*balanceCredit - *journalCredit).abs() > tolerance)
+                // A comparison that could not be made leaves the period unverified.
+                try {
+                    if (cuentaDesigual(dbEmpresa, plan, m.balances, journal, p, m.debe, m.haber, m.extranjera))
+                        return static_cast<std::int16_t>(p);
+                } catch (const DbError& e) {
+                    vorlan::ui::showMessage(e.what(), "Error", Icon::Critical);
                     return static_cast<std::int16_t>(p);
+                }
             }
             verifiedNow.push_back(p);
         }
@@ -903,11 +938,14 @@ std::int16_t Archivodb::IsOkVerificandoSaldosAnual(Database& dbEmpresa, int Mes,
             vorlan::app::ReintentoPorBloqueo regla;
             regla.ejecutar([&] {
                 // The mark is read again inside the write: a period that another workstation set
-                // back to "0" meanwhile keeps its "0" unless this call verified it.
+                // back to "0" meanwhile keeps its "0" unless this call verified it, and one that a
+                // writer left for a recovery meanwhile keeps that mark.
                 auto tx = dbEmpresa.transaction();
                 std::optional<Value> current = dbEmpresa.scalar(markSql);
                 std::string updated = normalisedMark(current ? *current : Value());
-                for (int p : verifiedNow) updated[static_cast<std::size_t>(p - 1)] = '1';
+                for (int p : verifiedNow)
+                    if (updated[static_cast<std::size_t>(p - 1)] != vorlan::asientos::kPorRecuperar)
+                        updated[static_cast<std::size_t>(p - 1)] = '1';
                 dbEmpresa.execute("UPDATE Gr SET Nombre = ?1 WHERE PrefijoCodigo = 'VR999999'", {Value(updated)});
                 tx.commit();
             });

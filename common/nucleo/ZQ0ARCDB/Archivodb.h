@@ -145,9 +145,12 @@ public:
     //     zPad is empty.
     std::string Replicate(int zLon, const std::string& zPad);
     // 28. 0 when every period 1..Mes is verified or agrees now (and marks those that agree now);
-    //     otherwise the first period that does not agree or could not be summed. The mark and the
-    //     sums are read in one read transaction; the mark is written under the lock-retry rule,
-    //     and when the lock cannot be had it waits for a later check (the answer stands).
+    //     otherwise the first period that does not agree, could not be compared, or is marked as
+    //     waiting for a recovery (asientos::kPorRecuperar, which only a recovery clears). A period
+    //     agrees when every analysis account's own row holds, in national and in foreign currency,
+    //     to the cent, what the period's journal lines post into it. The mark and the sums are
+    //     read in one read transaction; the mark is written under the lock-retry rule, and when
+    //     the lock cannot be had it waits for a later check (the answer stands).
     std::int16_t IsOkVerificandoSaldosAnual(vorlan::db::Database& dbEmpresa, int Mes, const std::string& cAnoPro);
 
 private:

@@ -338,8 +338,9 @@ std::int64_t ImportarVoucher(const Contexto& c, const std::string& clave, Result
         throw std::runtime_error(std::string(kVoucherExiste) + " (" + clave + ")");
     const std::int64_t lineas = CopiarRegistrosVoucher(c, tr, tipos[Tr].modelo, clave, Tr);
     r.sumar(tr, lineas, true);
-    // The month's balances now wait for a recovery: its stamp says so.
-    if (lineas > 0) asientos::MarcarPeriodoSinVerificar(*c.destino, NombreTabla(Gr, c.ano, c.mes), std::stoi(c.mes));
+    // The copied lines are not posted: the month's balances now wait for a recovery, and the
+    // check of a report cannot verify them back (its stamp says so).
+    if (lineas > 0) asientos::MarcarPeriodoPorRecuperar(*c.destino, NombreTabla(Gr, c.ano, c.mes), std::stoi(c.mes));
     for (int k : {Pl, MPl, Do, Ca, Au, Vo, MVo, Ba, Gr, Ag}) {
         const std::string t = NombreTabla(k, c.ano, c.mes);
         r.sumar(t, CopiarRegistrosVoucher(c, t, tipos[static_cast<std::size_t>(k)].modelo, clave, k), false);
@@ -440,7 +441,7 @@ Resultado CopiarTodoUnaVez(const Contexto& c, Avance* avance) {
                 }
                 const std::int64_t n = Insertar(*c.destino, t, f, faltan, k == Tr ? &nuevos : nullptr);
                 if (k == Tr) EnlazarCadenas(*c.destino, t, f, faltan, nuevos);
-                if (k == Tr && n > 0) asientos::MarcarPeriodoSinVerificar(*c.destino, NombreTabla(Gr, c.ano, mes), std::stoi(mes));
+                if (k == Tr && n > 0) asientos::MarcarPeriodoPorRecuperar(*c.destino, NombreTabla(Gr, c.ano, mes), std::stoi(mes));
                 r.sumar(t, n, k == Tr);
                 if (avance) avance->Titulo("Agregando " + std::to_string(n) + " registros a " + t);
             }

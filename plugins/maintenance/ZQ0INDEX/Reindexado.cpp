@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0SACTB/UDSaldosCTB.h"
@@ -21,6 +22,46 @@ namespace text = vorlan::db::text;
 namespace jet = vorlan::db::jet;
 
 namespace {
+
+// The columns of a month's lines that reach its balances, as they stand before the journal pass:
+// afterwards, whether the pass deleted a line or changed one of them (compared as the journal's
+// text collation compares, blind to trailing blanks and case, as the balance keys are). A month
+// whose lines the pass left as they were keeps its balances and its stamp.
+class LineasAntes {
+public:
+    LineasAntes(Database& db, const std::string& tabla) : db_(db), tabla_(vorlan::db::quoteName(tabla)) {
+        const auto def = db.tableDef(tabla);
+        for (const char* c : {"Registro", "Cuenta", "Auxiliar", "Centro_de_Costo", "Tipo_de_Cambio", "DebeMN", "HaberMN",
+                              "DebeME", "HaberME", "ORDEN", "TipoNumero"})
+            if (def.field(c)) columnas_ += std::string(columnas_.empty() ? "" : ", ") + vorlan::db::quoteName(c);
+        if (columnas_.empty()) return;
+        db.execute("DROP TABLE IF EXISTS " + std::string(kCopia));
+        db.execute("CREATE TEMP TABLE " + std::string(kCopia) + " AS SELECT " + columnas_ + " FROM main." + tabla_);
+    }
+    ~LineasAntes() {
+        try {
+            if (!columnas_.empty()) db_.execute("DROP TABLE IF EXISTS " + std::string(kCopia));
+        } catch (const DbError&) {
+        }
+    }
+    LineasAntes(const LineasAntes&) = delete;
+    LineasAntes& operator=(const LineasAntes&) = delete;
+    bool cambiaron() {
+        if (columnas_.empty()) return true;
+        const auto antes = db_.scalar("SELECT COUNT(*) FROM " + std::string(kCopia));
+        const auto ahora = db_.scalar("SELECT COUNT(*) FROM main." + tabla_);
+        if (!antes || !ahora || antes->toInt() != ahora->toInt()) return true;
+        return db_.scalar("SELECT EXISTS (SELECT " + columnas_ + " FROM main." + tabla_ + " EXCEPT SELECT " + columnas_ +
+                          " FROM " + kCopia + ")")
+                   ->toInt() != 0;
+    }
+
+private:
+    static constexpr const char* kCopia = "temp.vorlan_lineas_antes";
+    Database& db_;
+    std::string tabla_;
+    std::string columnas_;
+};
 
 // Kind → model, the column whose empty value deletes a row, the columns whose repeated values
 // delete all but the lowest IdReg, and the balance key that must not repeat.
@@ -366,11 +407,13 @@ ResultadoTabla Reordenar(Database& empresa, Database& sistema, int tipo, const s
                             }
                         }
                     }
+                    std::optional<LineasAntes> antes;
+                    if (common::EsMesProceso(mes)) antes.emplace(empresa, tabla);
                     w.diario();
                     if (delAno) asientos::RehacerFilasRetiradas(empresa, motor, filas);
-                    // Lines deleted and re-rated leave the month's balances for a recovery: its
-                    // stamp says so.
-                    if (common::EsMesProceso(mes)) asientos::MarcarPeriodoSinVerificar(empresa, "Gr", std::stoi(mes));
+                    // Lines deleted and re-rated, which the pass does not post, leave the month's
+                    // balances for a recovery: its stamp says so, and no check verifies it back.
+                    if (antes && antes->cambiaron()) asientos::MarcarPeriodoPorRecuperar(empresa, "Gr", std::stoi(mes));
                     break;
                 }
                 default: w.claveVacia(k.claveVacia);

@@ -5,7 +5,8 @@
 // model (the one index routine, RecrearIndices). Each table is one transaction under the write
 // lock: a failure changes nothing in it. A balance table whose keys repeat keeps its indexes and
 // its rows, and the keys are listed for a balance recovery. A month's journal, its lines deleted
-// and re-rated, leaves the month's balances for a recovery: its verification stamp is set to "0";
+// or re-rated, leaves the month's balances for a recovery: its verification stamp is set to the
+// mark only a recovery clears (a month whose lines the pass left as they were keeps its stamp);
 // the document and fixed-asset rows its lines reached are described again from the lines as the
 // pass leaves them (their first and latest movement), as a recovery describes them, every journal
 // of the year first given its model's indexes (the rows are described from every month's lines).

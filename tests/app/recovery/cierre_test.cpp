@@ -22,7 +22,9 @@
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
 #include "frmErrores.h"
+#include "ZQ0INDEX/Reindexado.h"
 #include "recovery/Cierre.h"
+#include "session/ParametrosSesion.h"
 #include "ui/messages.h"
 #include "ui_Cierre.h"
 
@@ -245,6 +247,35 @@ TEST_F(Cierre, ARegenerationOfOnePeriodDescribesAgainTheDocumentRowsItReorders) 
     const auto lineas = db().scalar("SELECT COUNT(*) FROM Tr032024 WHERE TipoNumero = '010000001'")->toInt();
     EXPECT_GT(lineas, 2);
     EXPECT_EQ(db().scalar(orden)->toInt(), lineas);
+    EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// A month the re-indexer's journal pass left for a recovery (a voucher whose lines lost their
+// currency deleted)
+// and recovered through the window's options as the processing period alone: the run recovers
+// every period, says so naming the month, and every column of every row is what a full recovery
+// builds.
+TEST_F(Cierre, AMonthLeftForARecoveryIsRecoveredWithEveryPeriodAndTheWindowSaysSo) {
+    ASSERT_GT(db().execute("UPDATE Tr032024 SET Moneda = '' WHERE TipoNumero = (SELECT MIN(TipoNumero) FROM Tr032024)"), 0);
+    const auto r = vorlan::plugins::indexado::Reordenar(
+        db(), s.BaseSistemaLocal, 12, "Tr032024",
+        vorlan::plugins::indexado::ContextoDe(vorlan::shell::ParametrosSesion(s, nullptr)));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(db().scalar("SELECT substr(Nombre, 3, 1) FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "2");
+    mensajes.clear();
+    ListaDeErrores lista;   // a voucher left unbalanced would be listed here
+    Ventana w(s, {});
+    w.show();
+    ASSERT_FALSE(w.ui->chkMes->isChecked());
+    w.ui->cmdStandard_0->click();
+    ASSERT_EQ(mensajes.boxes().size(), 2u) << mensajes.boxes().front().text;
+    EXPECT_NE(mensajes.boxes()[0].text.find("Los saldos de Febrero esperaban la recuperación de todos los periodos"),
+              std::string::npos)
+        << mensajes.boxes()[0].text;
+    EXPECT_EQ(mensajes.boxes()[1].text, "Proceso completo.");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(lista.entradas.empty()) << lista.entradas.front();
+    EXPECT_EQ(db().scalar("SELECT Nombre FROM Gr WHERE PrefijoCodigo = 'VR999999'")->toText(), "11111000000000");
     EXPECT_EQ(vorlan::test::CambiosDeUnaRecuperacionCompleta(s), "");
 }
 

@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "ZQ0CIERE/Cierre.h"
 #include "ZQ0IMEX/CopiaVouchers.h"
 #include "ZQ0ARCDB/Archivodb.h"
 #include "ZQ0INDEX/Reindexado.h"
 #include "common/ControlErrores.h"
+#include "diferencia_del_mes.h"
 #include "db/text.h"
 #include "escritos_de_mayo.h"
 #include "fixtures/empresa_contable.h"
 #include "fixtures/recuperacion_completa.h"
+#include "plugins/closing/ZQ0CIERE/contexto_cierre.h"
 #include "recovery/Recuperacion.h"
 #include "session/ParametrosSesion.h"
 
@@ -108,13 +111,114 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
         const auto c = copia(o);
         const auto r = caso.todo ? plugins::imex::CopiarTodo(c) : plugins::imex::ImportarVouchers(c, {caso.nuevo});
         ASSERT_GT(r.lineas, 0);
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
+        // A voucher posted in April through the line command keeps the mark: the copied lines
+        // still wait for their recovery.
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(9);
+        ASSERT_TRUE(a.voucher("006", caso.todo ? "000555" : "000556", {a.linea("1041", "10.00", "0"), a.linea("4699", "0", "10.00")}));
+        periodo("05");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_EQ(verificacion(), 5);
-        EXPECT_EQ(marca(), "11110000000000");   // a check that fails stores nothing
+        EXPECT_EQ(marca(), "11112000000000");   // a check that fails stores nothing
+        // The exchange difference of April and the closing refuse, naming April, and change nothing.
+        const std::string pideRecuperacion = "El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. "
+                                             "Periodo Abril.";
+        EXPECT_EQ(DiferenciaDelMes(s, "05").rfind(pideRecuperacion, 0), 0u) << DiferenciaDelMes(s, "05");
+        periodo("14");
+        const auto cierre = plugins::GenerarAsientosCierre(ContextoCierreDe(s));
+        periodo("05");
+        EXPECT_FALSE(cierre.completo);
+        EXPECT_EQ(cierre.error.rfind(pideRecuperacion, 0), 0u) << cierre.error;
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");
         EXPECT_EQ(marca(), "11111000000000");
         EXPECT_EQ(verificacion(), 0);
     }
+}
+
+// The recovery of the month a writer that does not post left for a recovery, asked for that month
+// alone: the document rows' quantity, value and first and latest movement come from every
+// period's lines, so the run recovers every period, says so, and leaves every column of every row
+// as a full recovery builds it. A copied voucher whose document line is its document's only
+// movement, with a quantity and a value; and a payment's line whose account a tool emptied,
+// deleted by the re-indexer's journal pass.
+TEST_F(MarcaYMovimientos, TheRecoveryOfAMonthLeftForItRebuildsEveryColumnOfItsRows) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    auto& b = s.BaseEmpresa;
+    const auto recuperarMayo = [&] {
+        periodo("05");
+        recovery::Avance callado;
+        const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+        ASSERT_TRUE(r.completo) << r.error;
+        EXPECT_EQ(r.todoEnLugarDe, "Abril");
+        EXPECT_NE(recovery::MensajeTodoElEjercicio(r).find("Abril"), std::string::npos);
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    };
+    {
+        SCOPED_TRACE("a copied document's only movement");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        const auto v = b.scalar("SELECT TipoNumero FROM Tr052024 WHERE trim(Cuenta) IN ('1212', '4212') AND "
+                                "trim(COALESCE(Numero_Documento, '')) <> '' ORDER BY TipoNumero LIMIT 1");
+        ASSERT_TRUE(v && !v->isNull());
+        auto o = origen(v->toText(), "006000097");
+        ASSERT_GT(o.execute("UPDATE Tr052024 SET Cantidad = 5, Valor = 222200, Numero_Documento = '00000088' WHERE "
+                            "TipoNumero = '006000097' AND trim(Cuenta) IN ('1212', '4212')"),
+                  0);
+        ASSERT_GT(plugins::imex::ImportarVouchers(copia(o), {"006000097"}).lineas, 0);
+        ASSERT_EQ(marca(), "11112000000000");
+        ASSERT_NO_FATAL_FAILURE(recuperarMayo());
+    }
+    {
+        SCOPED_TRACE("a payment's line without its account deleted by the re-indexer");
+        contable::Asentador a(s);
+        ASSERT_NO_FATAL_FAILURE(ventaDeMarzo(a));
+        ASSERT_NO_FATAL_FAILURE(pagoDeMayo(a, "000078"));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_EQ(b.execute("UPDATE Tr052024 SET Cuenta = '' WHERE TipoNumero = '006000078' AND trim(Cuenta) = '1212'"), 1);
+        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
+                                                    plugins::indexado::ContextoDe(shell::ParametrosSesion(s, nullptr)));
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(marca(), "11112000000000");
+        ASSERT_NO_FATAL_FAILURE(recuperarMayo());
+    }
+    // A month a line command changed is recovered alone, as ever.
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(9);
+    ASSERT_TRUE(a.voucher("006", "000557", {a.linea("1041", "10.00", "0"), a.linea("4699", "0", "10.00")}));
+    periodo("05");
+    ASSERT_EQ(marca(), "11110000000000");
+    recovery::Avance callado;
+    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, false});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(r.todoEnLugarDe, "");
+    EXPECT_EQ(recovery::MensajeTodoElEjercicio(r), "");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+}
+
+// A file written before the document rows kept the period of their latest movement: the sale of
+// March (006-000077, line 1) and the payment of May under the same voucher number and line, of the
+// same document and date, citing F777-00000777; the rows lack the column. The recovery of March
+// alone gives the tie to May, as a full recovery does, and keeps the payment's reference.
+TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodOnAFileWithoutTheLatestMovementsPeriodKeepsTheLaterTie) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    auto& b = s.BaseEmpresa;
+    contable::Asentador a(s);
+    ASSERT_NO_FATAL_FAILURE(ventaDeMarzo(a));
+    ASSERT_NO_FATAL_FAILURE(pagoDeMayo(a, "000077"));
+    ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+    const std::string referencia = "SELECT trim(COALESCE(Serie_Referencia, '')) FROM SN2024 WHERE trim(Numero) = '00999042'";
+    ASSERT_EQ(b.scalar(referencia)->toText(), "F777");
+    for (const char* t : {"SN2024", "SE2024"}) b.execute(std::string("ALTER TABLE ") + t + " DROP COLUMN MesUltimo");
+    ASSERT_NO_FATAL_FAILURE(recuperar("03", false));
+    EXPECT_EQ(b.scalar(referencia)->toText(), "F777");
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
 // The journal pass of the re-indexer. An incomplete line deleted: its national amount leaves the
@@ -125,11 +229,22 @@ TEST_F(MarcaYMovimientos, TheVoucherCopyStampsTheMonthItWritesSoTheReportAsksFor
 TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) {
     app::ReintentoPorBloqueo::ceder = [] {};
     auto& b = s.BaseEmpresa;
-    const auto reindexar = [&] {
-        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
-                                                    {"2024", "05", s.NivelesCuenta.LongitudCuenta});
+    const auto reindexar = [&](const std::string& mes = "05") {
+        const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr" + mes + "2024",
+                                                    {"2024", mes, s.NivelesCuenta.LongitudCuenta});
         ASSERT_TRUE(r.ok) << r.error;
     };
+    {
+        // A month whose balances are right and whose lines need no repair (April: no line without
+        // its currency, no 8-series line, every rate the table's): the pass deletes and re-rates
+        // nothing and asks for no recovery.
+        SCOPED_TRACE("nothing to repair");
+        ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+        ASSERT_NO_FATAL_FAILURE(reindexar("04"));
+        EXPECT_EQ(marca(), "11111000000000");
+        EXPECT_EQ(verificacion(), 0);
+        EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    }
     {
         SCOPED_TRACE("an incomplete line deleted");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
@@ -139,7 +254,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
                             {db::Value(voucherDeMayo())}),
                   1);
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_EQ(verificacion(), 5);
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the balances still held the line
         EXPECT_EQ(marca(), "11111000000000");
@@ -165,10 +280,10 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalStampsTheMonthForARecovery) 
         tasa(3.80);
         ASSERT_NO_FATAL_FAILURE(reindexar());
         EXPECT_EQ(b.scalar(me)->toCurrency(), *db::Currency::parse("97.37"));
-        EXPECT_EQ(marca(), "11110000000000");
-        // The check a report makes first compares the foreign sums too: May stays unverified.
+        EXPECT_EQ(marca(), "11112000000000");
+        // The check a report makes first refuses May until the recovery.
         EXPECT_EQ(verificacion(), 5);
-        EXPECT_EQ(marca(), "11110000000000");
+        EXPECT_EQ(marca(), "11112000000000");
         EXPECT_NE(CambiosDeUnaRecuperacionCompleta(s), "");   // the foreign balances held 100.00
         EXPECT_EQ(marca(), "11111000000000");
     }
@@ -240,7 +355,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALi
         ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
         ASSERT_EQ(movimiento("SE2024", proveedor).substr(0, 9), "800000002");
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_EQ(marca(), "11112000000000");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
         EXPECT_EQ(marca(), "11111000000000");
         EXPECT_EQ(movimiento("SE2024", proveedor).substr(0, 12), "012000001 04");
@@ -258,7 +373,7 @@ TEST_F(MarcaYMovimientos, TheReindexOfAMonthsJournalLeavesNoDocumentRowNamingALi
         ASSERT_EQ(movimiento("SN2024", factura9), "006000078 05 00000777");
         ASSERT_EQ(b.execute("UPDATE Tr052024 SET Moneda = '' WHERE TipoNumero = '006000078' AND trim(Cuenta) = '1212'"), 1);
         ASSERT_NO_FATAL_FAILURE(reindexar());
-        ASSERT_EQ(marca(), "11110000000000");
+        ASSERT_EQ(marca(), "11112000000000");
         ASSERT_NO_FATAL_FAILURE(recuperar("05", false));
         EXPECT_EQ(marca(), "11111000000000");
         for (const char* tabla : {"SN2024", "SE2024"}) EXPECT_EQ(movimiento(tabla, factura9), "006000077 03 ") << tabla;

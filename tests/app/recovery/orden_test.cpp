@@ -5,10 +5,11 @@
 // but for their period, the voucher copy from another file of the company, the re-indexer's
 // journal pass and the closing, each run twice in a random order. After every step each balance row
 // is what a full recovery of every period with lines builds, column for column, but for the periods
-// whose stamp says "0" (a report of those asks for a recovery first). The copy and the re-indexer
-// leave the balances of the months they write for that recovery: after them only the periods
-// stamped "1" are compared; then each period stamped "0" is recovered alone, as the report asks,
-// and every column of every row is compared.
+// whose stamp is not "1" (a report of those asks for a recovery first). The copy and the
+// re-indexer leave the balances of the months they write for that recovery, stamped so that no
+// check verifies them back: after them only the periods stamped "1" are compared; then each
+// period not stamped "1" is recovered alone, as the report asks, and every column of every row is
+// compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ protected:
                                                                      const std::string& marca) {
         std::vector<std::string> columnas;
         for (int p = 1; p <= 14; ++p)
-            if (marca[static_cast<std::size_t>(p - 1)] == '0')
+            if (marca[static_cast<std::size_t>(p - 1)] != '1')
                 for (int lado = 0; lado < 2; ++lado)
                     for (const char* prefijo : {"", "E"})
                         columnas.push_back(prefijo + plugins::columnaPeriodo(p, lado) + "=");
@@ -126,11 +127,11 @@ protected:
         return k;
     }
 
-    // The periods with lines that the stamp `m` leaves unverified.
+    // The periods with lines that the stamp `m` leaves unverified ("0") or for a recovery.
     std::vector<int> sinVerificar(const std::string& m) {
         std::vector<int> r;
         for (int p = 1; p <= 14; ++p)
-            if (m[static_cast<std::size_t>(p - 1)] == '0' && s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", dos(p), "2024")))
+            if (m[static_cast<std::size_t>(p - 1)] != '1' && s.BaseEmpresa.hasTable(common::NombreTablaMes("Tr", dos(p), "2024")))
                 r.push_back(p);
         return r;
     }
@@ -151,7 +152,7 @@ protected:
 
     // What differs between the balance rows as the step left them and as a full recovery of every
     // period with lines builds them. After a writer that leaves its months for a recovery
-    // (`dejados`), the periods stamped "1" are compared; then each period stamped "0" is recovered
+    // (`dejados`), the periods stamped "1" are compared; then each period stamped otherwise is recovered
     // alone, as the check a report makes first asks, and every column of every row is compared.
     std::string diferencias(bool dejados = false) {
         const std::string m = marca();

@@ -14,12 +14,15 @@
 #include "datos_publicados.h"
 #include "disco_pequeno.h"
 #include "ZQ0ARCDB/Archivodb.h"
+#include "ZQ0INDEX/Reindexado.h"
+#include "database/TablasEmpresa.h"
 #include "yearchange/cambio/CambiodeAno.h"
 #include "empresa_contable.h"
 #include "host/Herramientas.h"
 #include "principal_prueba.h"
 #include "shell/startup/Entorno.h"
 #include "shell/startup/Inicio.h"
+#include "session/ParametrosSesion.h"
 #include "ui_CambiodeAno.h"
 
 namespace vorlan::test {
@@ -209,6 +212,39 @@ TEST_F(CambioAnio, StaleBalancesDemandARecoveryUnlessThePlanTypeIsNot0) {
     auto v = ventana(escribe());
     EXPECT_FALSE(mostrarYActivar(*v));
     EXPECT_TRUE(msgs.texts().empty());
+}
+
+// April's national line posted at 3.70 (100.00 in foreign currency), the rate table then 3.71:
+// the re-indexer's journal pass re-rates it to 99.73 without posting, and the year change asks for
+// the recovery of April and closes, whatever the month's sums.
+TEST_F(CambioAnio, AMonthTheReindexerReRatedDemandsARecovery) {
+    auto& b = s.BaseEmpresa;
+    const auto fecha = *db::Date::make(2024, 4, 22);
+    const auto tasa = [&](double t) {
+        b.execute("DELETE FROM Ca WHERE Fecha = ?1", {db::Value(fecha)});
+        b.execute("INSERT INTO Ca (Fecha, Compra, Venta) VALUES (?1, ?2, ?2)", {db::Value(fecha), db::Value(t)});
+    };
+    tasa(3.70);
+    contable::Asentador a(s);
+    a.periodo("05");
+    a.dia(22);
+    ASSERT_TRUE(a.voucher("006", "000088", {a.linea("1041", "370.00", "0"), a.linea("4699", "0", "370.00")}));
+    s.MesProceso = "05";
+    shell::InitTableNames(s);
+    ASSERT_EQ(plugins::Archivodb().IsOkVerificandoSaldosAnual(b, 5, "2024"), 0);
+    tasa(3.71);
+    const auto r = plugins::indexado::Reordenar(b, s.BaseSistemaLocal, 12, "Tr052024",
+                                                plugins::indexado::ContextoDe(shell::ParametrosSesion(s, nullptr)));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(b.scalar("SELECT DebeME FROM Tr052024 WHERE TipoNumero = '006000088' AND trim(Cuenta) = '1041'")->toCurrency(),
+              *db::Currency::parse("99.73"));
+    msgs.clear();
+    auto v = ventana(escribe());
+    EXPECT_TRUE(mostrarYActivar(*v));
+    ASSERT_EQ(msgs.boxes().size(), 1u);
+    EXPECT_EQ(msgs.boxes()[0].text, "El sistema requiere se haga una Recuperación de Saldos, previo al Reporte. "
+                                    "Periodo Abril.\nOpción Recuperación de Saldos del Menú de Utilitarios.");
+    EXPECT_TRUE(pedidos.empty());
 }
 
 TEST_F(CambioAnio, HeldTablesOrHeldNextYearShowMessage20AndClose) {

@@ -878,30 +878,39 @@ protected:
                                 {}});
         db.execute("INSERT INTO Gr (Prefijo, Codigo, PrefijoCodigo, Nombre) VALUES ('VR', '999999', 'VR999999', ?1)",
                    {Value("00000000000000")});
-        db.createTable(TableDef{"Pl2024", {field("Cuenta", FieldType::Text, 7), field("Analisis", FieldType::Boolean)}, {}});
+        db.createTable(TableDef{"Pl2024",
+                                {field("Cuenta", FieldType::Text, 7), field("Analisis", FieldType::Boolean),
+                                 field("Costo", FieldType::Integer, 0, "0")},
+                                {}});
         db.execute("INSERT INTO Pl2024 (Cuenta, Analisis) VALUES ('1011101', 1), ('1010000', 0), ('6011101', 1)");
         TableDef sa{"Sa2024", {field("Cuenta", FieldType::Text, 7), field("Tipo", FieldType::Text, 2)}, {}};
         for (int i = 0; i < 28; ++i) sa.fields.push_back(field(clsCadenas::ColumnaSaldo(i), FieldType::Currency, 8, "0"));
         db.createTable(sa);
-        // Rows the check must leave out: another type, a summary account, an account from 6 up.
+        // Rows the check must leave out: another type, a summary account. The class 6 account's
+        // row holds what its lines post in every period.
         db.execute("INSERT INTO Sa2024 (Cuenta, Tipo) VALUES ('1011101', '01'), ('1011101', '02'), ('1010000', '01'), "
                    "('6011101', '01')");
         for (int i = 0; i < 28; ++i)
             db.execute("UPDATE Sa2024 SET " + quoteName(clsCadenas::ColumnaSaldo(i)) +
-                       " = 9990000 WHERE Tipo = '02' OR Cuenta <> '1011101'");
+                       " = CASE WHEN Cuenta = '6011101' THEN 5000000 ELSE 9990000 END WHERE Tipo = '02' OR Cuenta <> '1011101'");
     }
 
-    // Balances and journal lines of one period.
+    // Balances and journal lines of one period: the account's debit and credit lines, a line of an
+    // account the chart does not hold and a class 6 line.
     void period(int p, const char* balanceDebit, const char* balanceCredit, const char* journalDebit,
                 const char* journalCredit) {
         const std::string tr = "Tr" + archivo.PadLeft(std::to_string(p), 2, "0") + "2024";
         if (!db.hasTable(tr))
-            db.createTable(TableDef{tr, {field("Cuenta", FieldType::Text, 7), field("DebeMN", FieldType::Currency, 8, "0"),
-                                         field("HaberMN", FieldType::Currency, 8, "0")},
+            db.createTable(TableDef{tr,
+                                    {field("Cuenta", FieldType::Text, 7), field("Centro_de_Costo", FieldType::Text, 7),
+                                     field("Debe", FieldType::Currency, 8, "0"), field("Haber", FieldType::Currency, 8, "0"),
+                                     field("DebeMN", FieldType::Currency, 8, "0"), field("HaberMN", FieldType::Currency, 8, "0"),
+                                     field("DebeME", FieldType::Currency, 8, "0"), field("HaberME", FieldType::Currency, 8, "0"),
+                                     field("Tipo_de_Cambio", FieldType::Double, 0, "0")},
                                     {}});
         db.execute("DELETE FROM " + tr);
-        db.execute("INSERT INTO " + tr + " (Cuenta, DebeMN, HaberMN) VALUES ('1011101', ?1, 0), ('4011101', 0, ?2), "
-                   "('6011101', 5000000, 5000000)",
+        db.execute("INSERT INTO " + tr + " (Cuenta, Debe, DebeMN, Haber, HaberMN) VALUES ('1011101', ?1, ?1, 0, 0), "
+                   "('1011101', 0, 0, ?2, ?2), ('4011101', 0, 0, 9990000, 9990000), ('6011101', 5000000, 5000000, 5000000, 5000000)",
                    {Value(*Currency::parse(journalDebit)), Value(*Currency::parse(journalCredit))});
         db.execute("UPDATE Sa2024 SET " + quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1))) + " = ?1, " +
                        quoteName(clsCadenas::ColumnaSaldo(2 * (p - 1) + 1)) +
@@ -921,17 +930,63 @@ protected:
     Database db;
 };
 
-TEST_F(AnnualCheckTest, ToleranceOfOneUnit) {
+TEST_F(AnnualCheckTest, EachAccountIsComparedToTheCent) {
     period(1, "100.00", "50.00", "100.00", "50.00");
-    period(2, "200.00", "80.00", "199.00", "81.00");   // exactly 1.00 apart
-    period(3, "300.00", "90.00", "300.00", "91.01");   // 1.01 apart
-    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 3);
+    period(2, "200.00", "80.00", "199.00", "81.00");   // 1.00 apart on each side
+    period(3, "300.00", "90.00", "300.00", "90.01");   // a cent apart
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 2);
     EXPECT_EQ(mark(), "00000000000000");   // nothing stored when a period fails
+    period(2, "200.00", "80.00", "200.00", "80.00");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 3);
+    EXPECT_EQ(mark(), "00000000000000");
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 2, "2024"), 0);
     EXPECT_EQ(mark(), "11000000000000");
-    period(3, "300.00", "90.00", "300.00", "89.00");
+    period(3, "300.00", "90.00", "300.00", "90.00");
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 0);
     EXPECT_EQ(mark(), "11100000000000");
+    // An account of class 6 a cent apart, the class totals unchanged: the period fails.
+    period(4, "10.00", "0.00", "10.00", "0.00");
+    db.execute("UPDATE Sa2024 SET Marzo_Debe = Marzo_Debe + 100 WHERE Cuenta = '6011101' AND Tipo = '01'");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 4, "2024"), 4);
+    db.execute("UPDATE Sa2024 SET Marzo_Debe = Marzo_Debe - 100 WHERE Cuenta = '6011101' AND Tipo = '01'");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 4, "2024"), 0);
+    EXPECT_EQ(mark(), "11110000000000");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A period a writer left for a recovery is refused as it stands, whatever its sums, and keeps its
+// mark; the periods before it are verified as ever, and stored only when it is the last asked.
+TEST_F(AnnualCheckTest, APeriodLeftForARecoveryIsRefusedWithoutSums) {
+    period(1, "100.00", "50.00", "100.00", "50.00");
+    period(2, "200.00", "80.00", "200.00", "80.00");
+    setMark("02000000000000");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 2);
+    EXPECT_EQ(mark(), "02000000000000");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    EXPECT_EQ(mark(), "12000000000000");
+    // Period 3 has no journal table: it is never summed behind the refused period.
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 3, "2024"), 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The foreign balances are compared with the foreign amounts of the lines that have a rate.
+TEST_F(AnnualCheckTest, TheForeignBalancesAreComparedToTheCent) {
+    period(1, "100.00", "50.00", "100.00", "50.00");
+    TableDef ex = db.tableDef("Sa2024");
+    ex.name = "Ex2024";
+    db.createTable(ex);
+    db.execute("INSERT INTO Ex2024 SELECT * FROM Sa2024");
+    db.execute("UPDATE Ex2024 SET Apertura_Debe = 0, Apertura_Haber = 0 WHERE Tipo = '01'");
+    // No line has a rate: nothing in foreign currency.
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    setMark("00000000000000");
+    db.execute("UPDATE Tr012024 SET Tipo_de_Cambio = 3.5, DebeME = 285700 WHERE Cuenta = '1011101' AND Debe > 0");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 1);
+    db.execute("UPDATE Ex2024 SET Apertura_Debe = 285600 WHERE Tipo = '01' AND Cuenta = '1011101'");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 1);
+    db.execute("UPDATE Ex2024 SET Apertura_Debe = 285700 WHERE Tipo = '01' AND Cuenta = '1011101'");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    EXPECT_EQ(mark(), "10000000000000");
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -962,7 +1017,7 @@ TEST_F(AnnualCheckTest, ASumThatFailsLeavesThePeriodUnverified) {
     EXPECT_NE(boxes.boxes()[0].text.find("Tr022024"), std::string::npos);
 }
 
-// Another workstation commits between the balance sums and the journal sums of one check, a
+// Another workstation commits between the read of the mark and the comparison of one check, a
 // posting that keeps the balances equal to the journal: the check reads both from one state of
 // the file and finds them agreeing (the other workstation's commit waits for the reading).
 TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
@@ -979,11 +1034,11 @@ TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
             escrita = true;
         }
     } estacion{&otra};
-    // At the start of the first journal sum: the balance sums are read already.
+    // At the start of the comparison: the mark is read already.
     auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
         auto& e = *static_cast<Estacion*>(contexto);
         const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
-        if (e.intentada || !texto || !std::strstr(texto, "SUM(DebeMN)")) return 0;
+        if (e.intentada || !texto || !std::strstr(texto, "WITH l AS")) return 0;
         e.intentada = true;
         try {
             e.postear();

@@ -676,6 +676,43 @@ TEST_F(Saldos, ADocumentRowKeepsItsLatestMovementInAnyOrder) {
     }
 }
 
+// Two lines of two periods that tie on the document date, the voucher key and the line (voucher
+// numbers start again each month): the row's latest movement is the later period's, whatever the
+// order in which the lines are added to the description of a noted row.
+TEST_F(Saldos, ADescriptionOfANotedRowGivesATieToTheLaterPeriodInAnyOrder) {
+    auto marzo = documento("1212101", "50.00", "F009", "42");
+    marzo.TipoVoucher = "006";
+    marzo.NumeroVoucher = "000077";
+    marzo.Registro = 1;
+    marzo.FechDoc = "05/02/2024";
+    auto mayo = marzo;
+    mayo.Partida = 1;
+    mayo.Importe = cur("20.00");
+    mayo.Codigo_Referencia = "01";
+    mayo.SerieReferencia = "F777";
+    mayo.Numero_Referencia = "777";
+    const std::string d = k.busquedaDoc("1212101", "C0001", "01", "F009", "42");
+    const std::string sn = t("SN");
+    for (const bool mayoPrimero : {false, true}) {
+        SCOPED_TRACE(mayoPrimero ? "the later period first" : "the earlier period first");
+        db.execute("DELETE FROM " + quoteName(sn));
+        FilasRetiradas filas;
+        for (auto [mes, l] : {std::pair{"04", marzo}, std::pair{"06", mayo}}) {
+            motor.tcMespro(mes);
+            motor.SaldosdeCuentas(l);
+            motor.NotarFilas({l}, filas);
+        }
+        db.execute("UPDATE " + quoteName(sn) + " SET MesUltimo = '', Numero_Referencia = ''");
+        UDSaldosCTB::Redescripcion rehacer(motor, filas);
+        for (auto [periodo, l] : mayoPrimero ? std::vector{std::pair{6, mayo}, std::pair{4, marzo}}
+                                             : std::vector{std::pair{4, marzo}, std::pair{6, mayo}})
+            rehacer.Agregar(periodo, l);
+        EXPECT_TRUE(rehacer.Escribir().empty());
+        EXPECT_EQ(campo(db, sn, d, "MesUltimo").toText(), "06");
+        EXPECT_EQ(campo(db, sn, d, "Numero_Referencia").toText(), "777");
+    }
+}
+
 // The other descriptive columns of a document row are its first movement's by date, voucher key
 // and line (currency of origin, period, date), and its latest own-side movement's (due date and
 // detail), whatever the order the lines come in: a payment of April entered before its foreign

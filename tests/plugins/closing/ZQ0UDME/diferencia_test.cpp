@@ -258,8 +258,8 @@ TEST_F(Diferencia, DifferenceLinesAreTheRevaluationLessTheNationalBalance) {
 }
 
 TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) {
-    // A line of negative credit on each of two accounts, the credit total unchanged: the rebuild
-    // posts them as the recovery does.
+    // A line of negative credit on one of two accounts, posted as it stands: the rebuild posts
+    // them as the recovery does.
     for (auto [cuenta, haber] : {std::pair{"1041", -30}, std::pair{"101", 30}}) {
         contable::LineaSuelta l;
         l.mes = "05";
@@ -268,6 +268,12 @@ TEST_F(Diferencia, ASecondRunChangesNothingAndBalancesEqualARecoveryOfTheMonth) 
         l.cuenta = cuenta;
         l.haber = haber;
         contable::AgregarLinea(db(), l);
+    }
+    {
+        plugins::UDSaldosCTB motor;
+        contable::ConfigurarMotorDe(s, motor, "05");
+        auto postings = asientos::PostingsDeLineas(asientos::LeerLineas(db(), "Tr052024", " WHERE TipoNumero = '006000009'"), 1);
+        asientos::Postear(motor, postings);
     }
     ASSERT_TRUE(correr(datos()).completo);
     const auto celdasUna = CeldasSaldos();
