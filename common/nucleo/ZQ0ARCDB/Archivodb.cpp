@@ -856,7 +856,7 @@ std::optional<std::string> cuentaDesigual(Database& db, const std::string& plan,
     const std::string deb = columna(lineas, debe, "0"), hab = columna(lineas, haber, "0");
     const std::string centro = columna(lineas, "Centro_de_Costo", "''"), tasa = columna(lineas, "Tipo_de_Cambio", "0");
     const std::string costo = cuentas.field("Costo") ? "COALESCE((SELECT Costo FROM " + quoteName(plan) +
-                                                          " WHERE Cuenta = t.Cuenta LIMIT 1), 0) <> 0"
+                                                          " WHERE Cuenta = l0.cu LIMIT 1), 0) <> 0"
                                                     : std::string("0");
     // The sides a stored line posts: its debit when its own column is above 0, or 0 beside an
     // amount in either currency; its credit likewise, and always when it posts no debit.
@@ -866,14 +866,19 @@ std::optional<std::string> cuentaDesigual(Database& db, const std::string& plan,
     const std::string columnaDebe = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1)));
     const std::string columnaHaber = quoteName(vorlan::common::clsCadenas::ColumnaSaldo(2 * (p - 1) + 1));
     const std::string sql =
-        "WITH l AS (SELECT upper(trim(COALESCE(t.Cuenta, ''))) AS c, upper(trim(" + centro + ")) AS cc, " + costo +
-        " AS conCentro, CASE WHEN " + conDebe + " THEN " + deb + " ELSE 0 END AS d, CASE WHEN " + conHaber + " THEN " + hab +
-        " ELSE 0 END AS h FROM " + quoteName(diario) + " t" + (extranjera ? " WHERE round(" + tasa + ", 6) <> 0" : "") +
-        "), m AS (SELECT c AS k, d, h FROM l UNION ALL SELECT cc, d, h FROM l WHERE conCentro AND cc <> '' "
+        // The lines summed by account and cost centre first: what follows works on those sums.
+        "WITH l0 AS (SELECT t.Cuenta COLLATE BINARY AS cu, " + centro + " COLLATE BINARY AS ce, SUM(CASE WHEN " + conDebe + " THEN " + deb +
+        " ELSE 0 END) AS d, SUM(CASE WHEN " + conHaber + " THEN " + hab + " ELSE 0 END) AS h FROM " + quoteName(diario) +
+        " t" + (extranjera ? " WHERE round(" + tasa + ", 6) <> 0" : "") + " GROUP BY 1, 2), "
+        "l AS (SELECT upper(trim(COALESCE(l0.cu, ''))) AS c, upper(trim(l0.ce)) AS cc, " + costo +
+        " AS conCentro, d, h FROM l0), m AS (SELECT c AS k, d, h FROM l UNION ALL SELECT cc, d, h FROM l WHERE conCentro AND cc <> '' "
         "UNION ALL SELECT ?1, h, d FROM l WHERE conCentro AND cc <> ''), "
         "e AS (SELECT k, SUM(d) AS d, SUM(h) AS h FROM m GROUP BY k), "
         "a AS (SELECT DISTINCT upper(trim(Cuenta)) AS x FROM " + quoteName(plan) + " WHERE Analisis), "
-        "x AS (SELECT a.x, SUM(e.d) AS d, SUM(e.h) AS h FROM a JOIN e ON substr(e.k, 1, length(a.x)) = a.x GROUP BY a.x), "
+        // Each code's prefixes of the analysis accounts' lengths, summed by prefix: the rows a
+        // code reaches, found by their code rather than by trying every account on every code.
+        "n AS (SELECT DISTINCT length(x) AS n FROM a), "
+        "x AS (SELECT substr(e.k, 1, n.n) AS x, SUM(e.d) AS d, SUM(e.h) AS h FROM e, n WHERE length(e.k) >= n.n GROUP BY 1), "
         "s AS (SELECT upper(trim(Cuenta)) AS k, SUM(" + columnaDebe + ") AS d, SUM(" + columnaHaber + ") AS h FROM " + quoteName(saldos) +
         " WHERE Tipo = '01' GROUP BY 1) "
         "SELECT a.x FROM a LEFT JOIN x ON x.x = a.x LEFT JOIN s ON s.k = a.x WHERE COALESCE(x.d, 0) <> COALESCE(s.d, 0) OR "
