@@ -4,8 +4,9 @@
 // the menus and tool bars runs, and every window and dialog it opens is walked (recorrido.h) under
 // the sanitizers, its buttons pressed once each. No crash, no sanitizer report, no box outside the
 // scripted message service, no box in English and no window left open. A window joins by being
-// registered: the keys come from the command table and the bands; a key without a target is
-// skipped, and a key that opens nothing fails unless it is listed with its reason.
+// registered: the keys come from the command table and the bands; a key left out of the walk, or
+// without a target, is listed with its reason (any other key without a target fails), and a key
+// that opens nothing fails unless it is listed with its reason.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -88,6 +89,19 @@ const std::map<std::string, std::string>& Exclusiones() {
         {"hWeb", "opens the maker's page in the desktop's web browser"},
         {"Web", "opens the maker's page in the desktop's web browser"},
         {"hManual", "starts the desktop's PDF reader on the manual, a program outside this one"},
+    };
+    return e;
+}
+
+// The keys the program has no target for, each with the reason: the walk fails on any other key
+// without one, so that a command that loses its target is seen.
+const std::map<std::string, std::string>& SinDestino() {
+    static const std::map<std::string, std::string> e{
+        {"DocumentosdeBancos", "an outside report class, not part of the program"},
+        {"Standard", "an outside report class, not part of the program"},
+        {"hpAcerca", "the outside About class, not part of the program"},
+        {"Disenno", "starts the outside report designer program, not part of this one"},
+        {"V2", "the V2 button has no action: it stays hidden"},
     };
     return e;
 }
@@ -287,8 +301,7 @@ protected:
 
 TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
     const std::string& clave = GetParam();
-    if (auto e = Exclusiones().find(clave); e != Exclusiones().end()) GTEST_SKIP() << e->second;
-    if (!principal->tieneComando(clave)) GTEST_SKIP() << "no target for this key in this build";
+    ASSERT_TRUE(principal->tieneComando(clave)) << "the key " << clave << " has no target in this build";
     Preparar(clave);
     if (HasFatalFailure()) return;
     Hallazgos h;
@@ -354,7 +367,27 @@ TEST_P(Recorrido, CadaVentanaSeRecorreConElTeclado) {
     EXPECT_EQ(fines, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(Claves()), NombrePrueba);
+// The keys walked: every key but those left out with their reason (Exclusiones, SinDestino).
+std::vector<std::string> ClavesRecorridas() {
+    std::vector<std::string> r;
+    for (const auto& k : Claves())
+        if (!Exclusiones().count(k) && !SinDestino().count(k)) r.push_back(k);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(ClavesRecorridas()), NombrePrueba);
+
+// The keys left out for want of a target still have none: one that gains its target is walked.
+using ClaveSinDestino = Recorrido;
+TEST_P(ClaveSinDestino, SigueSinDestinoEnEsteBuild) {
+    EXPECT_FALSE(principal->tieneComando(GetParam())) << GetParam() << " has a target now: take it off SinDestino";
+}
+std::vector<std::string> ClavesSinDestino() {
+    std::vector<std::string> r;
+    for (const auto& [k, porque] : SinDestino()) r.push_back(k);
+    return r;
+}
+INSTANTIATE_TEST_SUITE_P(Apartadas, ClaveSinDestino, ::testing::ValuesIn(ClavesSinDestino()), NombrePrueba);
 
 // The keys of a bookkeeper's road typed in the windows they name, on the program as it starts:
 // what the next key does there.

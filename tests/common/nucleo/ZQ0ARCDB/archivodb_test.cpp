@@ -1038,7 +1038,7 @@ TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
     auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
         auto& e = *static_cast<Estacion*>(contexto);
         const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
-        if (e.intentada || !texto || !std::strstr(texto, "WITH l AS")) return 0;
+        if (e.intentada || !texto || !std::strstr(texto, "WITH l0 AS")) return 0;
         e.intentada = true;
         try {
             e.postear();
