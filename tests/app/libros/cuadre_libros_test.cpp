@@ -158,9 +158,10 @@ TEST_P(CuadreLibros, ElBalanceGeneralCuadraConElResultadoDelDiario) {
 }
 
 // The profit and loss by nature (the shipped format "002"): its result is the journal's, since
-// the class 9 lines and their class 79 counterparts cancel.
-TEST_P(CuadreLibros, ElEstadoDeResultadosPorNaturalezaDaElResultadoDelDiario) {
-    if (P() < 2) GTEST_SKIP() << "the opening has no result";
+// the class 9 lines and their class 79 counterparts cancel. From the first month on: the opening
+// has no result.
+using CuadreResultado = CuadreLibros;
+TEST_P(CuadreResultado, ElEstadoDeResultadosPorNaturalezaDaElResultadoDelDiario) {
     plugins::frmRGanyPerdidas d(parametros("reNaturaleza"));
     plugins::ganyper::ConstructorGanyPer c(d.Sesion(), d.Tabla(), d.GestorBases());
     Diario diario(s.BaseEmpresa);
@@ -189,7 +190,7 @@ TEST_P(CuadreLibros, ElDiarioYElMayorSumanElDiario) {
     d.auxiliares = "Z70003";
     d.vouchers = "Z70004";
     d.saldos = "Z70005";
-    if (!s.BaseEmpresa.hasTable(Diario::Tabla(P()))) GTEST_SKIP() << "the period has no journal table";
+    ASSERT_TRUE(s.BaseEmpresa.hasTable(Diario::Tabla(P()))) << "the period has no journal table";
     plugins::libros::CopiarMaestros(d);
     plugins::libros::GenerarLibroDiario(d, {});
     for (const bool extranjera : {false, true}) {
@@ -307,7 +308,7 @@ TEST_P(CuadreLibros, ElRegistroDeActivosLlevaLosSaldosDeActivos) {
 }
 
 TEST_P(CuadreLibros, LosRegistrosSumanLasCuentasConfiguradasDelDiario) {
-    if (!s.BaseEmpresa.hasTable(Diario::Tabla(P()))) GTEST_SKIP() << "the period has no journal table";
+    ASSERT_TRUE(s.BaseEmpresa.hasTable(Diario::Tabla(P()))) << "the period has no journal table";
     struct Caso {
         app::ClaseRegistro clase;
         const char* codigo;
@@ -371,6 +372,7 @@ TEST_P(CuadreLibros, LosRegistrosSumanLasCuentasConfiguradasDelDiario) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Periodos, CuadreLibros, ::testing::Values("01", "02", "03", "04", "05", "13", "14"));
+INSTANTIATE_TEST_SUITE_P(Periodos, CuadreResultado, ::testing::Values("02", "03", "04", "05", "13", "14"));
 
 // The year change from the closing period.
 class CuadreCambioAnio : public EstadosPrueba {

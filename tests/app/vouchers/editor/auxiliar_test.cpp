@@ -1,6 +1,7 @@
 // The auxiliary of a journal line: the code box's keys and search, the online taxpayer check
 // against a local server standing for the customs declarant page, the lookups on leaving the
 // document type, date and name, and the quick add of an auxiliary.
+#include <QImage>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QSettings>
 #include <cstdlib>
 
+#include "testutil.h"
 #include "AgregarAuxiliar.h"
 #include "Identidad.h"
 #include "TablaAuxiliares.h"
@@ -702,10 +704,11 @@ TEST_F(AuxiliarPrueba, AltaRapidaFallidaSeMuestraYElFormularioSigueAbierto) {
 }
 
 // Renders the quick-add form to a picture (the path in VORLAN_CAPTURA, when set) for a look at it;
-// skipped unless VORLAN_CAPTURA is set.
+// a temporary picture, read back, when it is not set.
 TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
-    const char* ruta = std::getenv("VORLAN_CAPTURA");
-    if (!ruta) GTEST_SKIP() << "only for a look at the window: VORLAN_CAPTURA names the picture";
+    const char* pedida = std::getenv("VORLAN_CAPTURA");
+    TempDir carpeta;
+    const std::string ruta = pedida ? std::string(pedida) : (carpeta / "captura.png").string();
     linea();
     AgregarAuxiliar f(host);
     llenar(f, "20601234565", "COMERCIAL PEÑA & HIJOS S.A.C.", "000006", "20601234565");
@@ -713,6 +716,7 @@ TEST_F(AuxiliarPrueba, CapturaAltaRapida) {
     f.show();
     QApplication::processEvents();
     const QPixmap p = f.grab();
-    EXPECT_FALSE(p.isNull());
-    EXPECT_TRUE(p.save(QString::fromLocal8Bit(ruta)));
+    ASSERT_FALSE(p.isNull());
+    ASSERT_TRUE(p.save(QString::fromStdString(ruta)));
+    EXPECT_EQ(QImage(QString::fromStdString(ruta)).size(), p.size());
 }

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 #include <cstdlib>
 
+#include "testutil.h"
 #include "editor_fixture.h"
 #include "datos_publicados.h"
 
@@ -269,10 +271,11 @@ TEST_F(EditorPrueba, ColumnaDelRegistroUnaALaVez) {
 }
 
 // Renders the dialog to a picture (the path in VORLAN_CAPTURA, when set) for a look at it;
-// skipped unless VORLAN_CAPTURA is set.
+// a temporary picture, read back, when it is not set.
 TEST_F(EditorPrueba, Captura) {
-    const char* ruta = std::getenv("VORLAN_CAPTURA");
-    if (!ruta) GTEST_SKIP() << "only for a look at the window: VORLAN_CAPTURA names the picture";
+    const char* pedida = std::getenv("VORLAN_CAPTURA");
+    TempDir carpeta;
+    const std::string ruta = pedida ? std::string(pedida) : (carpeta / "captura.png").string();
     host.tipo = {"601", "000001", 0, 1, 0};
     auto& e = abrir(ModoLineaNueva);
     e.ui.cmbPlan->setEditText(QStringLiteral("4212"));
@@ -284,8 +287,9 @@ TEST_F(EditorPrueba, Captura) {
     e.ui.txtDetalle->setEditText(QStringLiteral("COMPRA DE MERCADERIA"));
     QApplication::processEvents();
     const QPixmap p = e.grab();
-    EXPECT_FALSE(p.isNull());
-    EXPECT_TRUE(p.save(QString::fromLocal8Bit(ruta)));
+    ASSERT_FALSE(p.isNull());
+    ASSERT_TRUE(p.save(QString::fromStdString(ruta)));
+    EXPECT_EQ(QImage(QString::fromStdString(ruta)).size(), p.size());
 }
 
 TEST_F(EditorPrueba, PaginaDeDetraccionSegunClaseYPDB) {
