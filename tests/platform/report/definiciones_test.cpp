@@ -380,11 +380,8 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
     // them yet with the smallest size each reaches.
     constexpr double kPuntosGrandes = 5;
     static const std::map<std::string, double> kSinLugar = {
-        {"Report Files/FORMATO7_1.rpt", 3.0},
-        {"Text Files/EstadodeResultados.rpt", 4.6},
-        {"Text Files/FORMATO3_17.rpt", 4.8},
-        {"Text Files/FORMATO3_17A.rpt", 4.8},
-        {"Text Files/FORMATO7_1.rpt", 3.0},
+        {"Report Files/FORMATO7_1.rpt", 4.1},
+        {"Text Files/FORMATO7_1.rpt", 4.1},
     };
     qapp();
     TextoMasLargo largo;
