@@ -488,7 +488,22 @@ public:
     // The formula values kept for the row are stale: the row or a sum changed.
     void olvidarValores() { ++vez_; }
     bool cumple(const std::shared_ptr<Formula>& f, const Value* fila) {
-        return !f || EsVerdadero(evalua(f.get(), fila));
+        return !f || valoresDados_ || EsVerdadero(evalua(f.get(), fila));
+    }
+
+    // One band laid out alone at the top of a page with the values `valor` gives its items (see
+    // MaquetarBanda): each trazo with the item that drew it.
+    std::vector<TrazoDeElemento> muestra(const BandaDef& b, const std::function<Value(const ElementoDef&)>& valor) {
+        valoresDados_ = &valor;
+        std::vector<const ElementoDef*> origenes;
+        origenes_ = &origenes;
+        limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
+        doc_.paginas.emplace_back();
+        y_ = d_.margenSuperior;
+        emitir(b, nullptr, false, &b == &d_.encabezadoPagina || &b == &d_.piePagina);
+        std::vector<TrazoDeElemento> r;
+        for (std::size_t i = 0; i < origenes.size(); ++i) r.push_back({origenes[i], std::move(pagina().trazos[i])});
+        return r;
     }
 
     // Starts the layout of the rows `filas` (selected and sorted): the first page and the
@@ -738,7 +753,7 @@ private:
         for (const auto& e : b.elementos) {
             const bool texto = e.tipo == TipoElemento::Texto || (e.tipo == TipoElemento::Campo && e.formato.empty());
             if (!(e.ajustar || (!fija && texto)) || !cumple(e.condicion, fila)) continue;
-            Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : evalua(e.valor.get(), fila);
+            Value v = e.tipo == TipoElemento::Texto ? Value(e.texto) : valorDe(e, fila);
             const double puntos = e.puntos > 0 ? e.puntos : d_.puntos;
             std::string t = FormatearValor(v, e.formato);
             // An amount or a date is never broken onto lines: it is printed smaller in its box.
@@ -781,6 +796,14 @@ private:
         FilaHoja hoja;
         if (enHoja) hoja.reserve(b.elementos.size());
         for (const auto& e : b.elementos) {
+            // Each trazo the item draws, told to a sample.
+            const struct Anota {
+                Ejecucion& x;
+                const ElementoDef& e;
+                ~Anota() {
+                    if (x.origenes_) x.origenes_->resize(x.pagina().trazos.size(), &e);
+                }
+            } anota{*this, e};
             if (!cumple(e.condicion, fila)) continue;
             Trazo t;
             t.x = d_.margenIzquierdo + e.x;
@@ -794,9 +817,9 @@ private:
             const auto ya = std::find_if(evaluados.begin(), evaluados.end(), [&](const Evaluado& x) { return x.elemento == &e; });
             switch (e.tipo) {
             case TipoElemento::Texto: v = Value(e.texto); break;
-            case TipoElemento::Campo: v = ya != evaluados.end() ? std::move(ya->valor) : evalua(e.valor.get(), fila); break;
-            case TipoElemento::Suma: v = acum_[&e].suma(); break;
-            case TipoElemento::Cuenta: v = Value(static_cast<long long>(acum_[&e].cuenta)); break;
+            case TipoElemento::Campo: v = ya != evaluados.end() ? std::move(ya->valor) : valorDe(e, fila); break;
+            case TipoElemento::Suma:
+            case TipoElemento::Cuenta: v = valorDe(e, fila); break;
             case TipoElemento::Pagina:
                 t.texto = "Página " + std::to_string(doc_.paginas.size()) + " de ";
                 t.totalPaginas = true;
@@ -857,6 +880,14 @@ private:
             i = j;
         }
         y_ += alto;
+    }
+
+    // The value an item prints for a row: its formula's, its sum or count, or the one a sample gives it.
+    Value valorDe(const ElementoDef& e, const Value* fila) {
+        if (valoresDados_) return (*valoresDados_)(e);
+        if (e.tipo == TipoElemento::Suma) return acum_[&e].suma();
+        if (e.tipo == TipoElemento::Cuenta) return Value(static_cast<long long>(acum_[&e].cuenta));
+        return evalua(e.valor.get(), fila);
     }
 
     // The lines of a wrapped item. An item that shows the same text as the last time (a heading
@@ -1021,6 +1052,9 @@ private:
     std::unordered_map<const char*, std::size_t> parametroDe_;
     std::unordered_map<const char*, Fijada*> formulaDe_;
     std::unordered_map<const char*, const ElementoDef*> sumaDe_;
+    // A sample's values for its items, and the item of each trazo it drew.
+    const std::function<Value(const ElementoDef&)>* valoresDados_ = nullptr;
+    std::vector<const ElementoDef*>* origenes_ = nullptr;
 };
 
 } // namespace
@@ -1239,6 +1273,13 @@ std::optional<PorPrimeraTabla> ConsultaPorPrimeraTabla(db::Database& base, const
 Documento Reporte::Ejecutar() const { return Empezar(false)->Terminar(); }
 
 std::unique_ptr<Maquetacion> Reporte::Iniciar() const { return Empezar(true); }
+
+std::vector<TrazoDeElemento> MaquetarBanda(const Definicion& d, const BandaDef& b,
+                                           const std::function<Value(const ElementoDef&)>& valor) {
+    const std::vector<std::optional<Value>> sinParametros(d.parametros.size());
+    Ejecucion ej(d, sinParametros, d.horizontal);
+    return ej.muestra(b, valor);
+}
 
 std::unique_ptr<Maquetacion> Reporte::Empezar(bool aPedido) const {
     auto estado = std::make_unique<Maquetacion::Estado>(def_, valoresParametro_, horizontal_);

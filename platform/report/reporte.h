@@ -6,6 +6,7 @@
 // come from that one pass.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +144,18 @@ private:
     std::vector<OrdenDef> orden_;
     bool horizontal_ = false;
 };
+
+// One band of a definition (one of `d`'s own) laid out alone at the top of its page, as a
+// report lays it out, with the value `valor` gives each field, sum and count in place of the
+// one its formula, rows or sums would give, every item printed whatever its condition: each
+// thing drawn with the item that drew it (a wrapped item's lines one after another). For a look
+// at a definition against values no company need hold.
+struct TrazoDeElemento {
+    const ElementoDef* elemento;
+    Trazo trazo;
+};
+std::vector<TrazoDeElemento> MaquetarBanda(const Definicion& d, const BandaDef& b,
+                                           const std::function<db::Value(const ElementoDef&)>& valor);
 
 // The font a report's text is measured in: `familia` at `puntos` points, its pixels tenths of a
 // point (a graphical session must be running).

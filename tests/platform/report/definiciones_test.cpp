@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "db/schemafile.h"
 #include "db/text.h"
 #include "fixture_reporte.h"
+#include "report/definicion.h"
 #include "report/reporte.h"
 
 using namespace vorlan;
@@ -96,20 +98,47 @@ public:
                 for (const db::TableDef& t : db::readSchemaFile(f.path())) tablas_.emplace(db::text::lower(t.name), t);
     }
 
+    // The amounts of a company: the widest it posts, and those of an ordinary large company.
+    enum class Escala { Mayor, Grande };
+
     // The definition's tables by alias and its formulas, for the items that follow.
-    void Definicion(const QJsonObject& d) {
+    void Definicion(const report::Definicion& d) {
         alias_.clear();
         formulas_.clear();
         parametros_.clear();
-        for (const auto& v : d.value("parametros").toArray())
-            parametros_[db::text::upper(v.toObject().value("nombre").toString().toStdString())] =
-                v.toObject().value("tipo").toString().toStdString();
-        for (const auto& v : d.value("tablas").toArray()) {
-            const QJsonObject t = v.toObject();
-            alias_[db::text::lower(t.value("alias").toString().toStdString())] = t.value("tabla").toString().toStdString();
-        }
-        const QJsonObject f = d.value("formulas").toObject();
-        for (auto i = f.begin(); i != f.end(); ++i) formulas_[db::text::lower(i.key().toStdString())] = i.value().toString().toStdString();
+        for (const report::ParametroDef& p : d.parametros)
+            parametros_[db::text::upper(p.nombre)] = p.tipo == report::TipoParametro::Numero  ? "numero"
+                                                     : p.tipo == report::TipoParametro::Fecha ? "fecha"
+                                                                                             : "texto";
+        for (const report::TablaDef& t : d.tablas) alias_[db::text::lower(t.alias)] = t.tabla;
+        for (const auto& [nombre, formula] : d.formulas) formulas_[db::text::lower(nombre)] = formula->texto();
+    }
+
+    // The longest text an item prints: a caption's own, a field's that gives a text; none for
+    // an item that prints a value.
+    std::optional<std::string> TextoDe(const report::ElementoDef& e) const {
+        if (e.tipo == report::TipoElemento::Texto) return e.texto;
+        if (e.tipo == report::TipoElemento::Campo && e.formato.empty() && e.valor) return De(e.valor->texto());
+        return std::nullopt;
+    }
+
+    // What a sample gives an item to print: its longest text, or its widest value with the sign
+    // asked (a date and a count have none).
+    db::Value ValorDe(const report::ElementoDef& e, Escala escala, bool negativo) const {
+        if (const auto t = TextoDe(e)) return db::Value(*t);
+        const std::optional<std::string> v = ValorMasAncho(e, escala);
+        // A field of a table no schema describes (a work table's): the width of an amount.
+        if (!v) return db::Value(std::string("-9,999,999.99"));
+        if (v->find('/') != std::string::npos) return db::Value(*db::Date::make(2024, 12, 30));
+        std::string cifras;
+        for (const char c : *v)
+            if (c != ',') cifras += c;
+        if (e.tipo == report::TipoElemento::Cuenta) return db::Value(std::stoll(cifras));
+        if (negativo) cifras = "-" + cifras;
+        const auto punto = cifras.find('.');
+        // Currency keeps four places; a rate of more is a double.
+        if (punto != std::string::npos && cifras.size() - punto - 1 > 4) return db::Value(std::stod(cifras));
+        return db::Value(*db::Currency::parse(cifras));
     }
 
     std::optional<std::string> De(const std::string& formula, int profundidad = 0) const {
@@ -238,25 +267,17 @@ public:
         }
     }
 
-    // The amounts of a company: the widest it posts, and those of an ordinary large company.
-    enum class Escala { Mayor, Grande };
     // The widest text an item that prints a value prints, by its format or else by the kind of
     // value its formula reads: an amount a company posts, 99,999,999.99 in a detail column and
     // 999,999,999.99 in a total (an ordinary large company's: 9,999,999.99 and 99,999,999.99);
     // a date of dd/mm/yyyy; a count of 99,999 rows; a rate or a quantity at every place of its
-    // format. None for an item that prints a text. A number is tried with either sign.
-    std::vector<std::string> ValoresMasAnchos(const QJsonObject& e, Escala escala) const {
-        const std::optional<std::string> v = ValorMasAncho(e, escala);
-        if (!v) return {};
-        if (v->find('/') != std::string::npos || e.value("tipo").toString() == QLatin1String("cuenta")) return {*v};
-        return {*v, "-" + *v};
-    }
-    std::optional<std::string> ValorMasAncho(const QJsonObject& e, Escala escala) const {
-        const QString tipo = e.value("tipo").toString();
-        const std::string formato = e.value("formato").toString().toStdString();
-        if (tipo == QLatin1String("cuenta")) return formato.find(',') != std::string::npos ? "99,999" : "99999";
-        const Clase c = tipo == QLatin1String("suma") ? Clase::Total : ClaseDe(e.value("valor").toString().toStdString());
-        if (tipo != QLatin1String("suma") && formato.empty() && c == Clase::Ninguna) return std::nullopt;
+    // format. None for an item that prints a text.
+    std::optional<std::string> ValorMasAncho(const report::ElementoDef& e, Escala escala) const {
+        const std::string& formato = e.formato;
+        if (e.tipo == report::TipoElemento::Cuenta) return formato.find(',') != std::string::npos ? "99,999" : "99999";
+        if (e.tipo != report::TipoElemento::Suma && e.tipo != report::TipoElemento::Campo) return std::nullopt;
+        const Clase c = e.tipo == report::TipoElemento::Suma ? Clase::Total : e.valor ? ClaseDe(e.valor->texto()) : Clase::Ninguna;
+        if (e.tipo != report::TipoElemento::Suma && formato.empty() && c == Clase::Ninguna) return std::nullopt;
         if (formato.find('/') != std::string::npos) return db::text::upper(formato).find("DD") != std::string::npos ? "30/12/2024" : "12/2024";
         if (formato.empty() && c == Clase::Fecha) return "30/12/2024";
         if (formato.empty() && c == Clase::Entero) return "99999";
@@ -267,14 +288,6 @@ public:
         for (char& ch : r)
             if (ch == '#' || ch == '0') ch = '9';
         return r;
-    }
-
-    // The size, in tenths of a point, at which the report prints a value in its box: its own, or
-    // the largest at which it fits when the box has no room for it.
-    static double PuntosEnCaja(const std::string& t, const QString& familia, double puntos, bool negrita, double ancho) {
-        double p = puntos;
-        while (p > 0.15 && Mm(t, familia, p, negrita) > ancho * 0.95) p = std::round(p * 10 - 1) / 10;
-        return p;
     }
 
 private:
@@ -350,8 +363,9 @@ private:
 
 } // namespace
 
-// Every text of every shipped definition, in both folders and in each one's own font, fits its
-// box or is wrapped within it, with the longest value the company can hold (a name of 60
+// Every band of every shipped definition, in both folders, laid out by the report with the longest
+// texts and the widest values of either sign: every text, in each one's own font, fits its box or
+// is wrapped within it, with the longest value the company can hold (a name of 60
 // characters, an account or auxiliary name at the width the chart and the auxiliaries keep):
 // in the page header and footer, which keep their height, a text fits or its wrapped lines fit
 // the band; elsewhere a text wider than its box is wrapped and what is below it moves down. No
@@ -366,196 +380,143 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
     // them yet with the smallest size each reaches.
     constexpr double kPuntosGrandes = 5;
     static const std::map<std::string, double> kSinLugar = {
-        {"Report Files/EstadodeResultados.rpt", 4.6},
-        {"Report Files/FORMATO14_1C.rpt", 3.3},
-        {"Report Files/FORMATO14_1DC.rpt", 2.9},
-        {"Report Files/FORMATO3_17.rpt", 4.7},
-        {"Report Files/FORMATO3_17A.rpt", 4.7},
-        {"Report Files/FORMATO7_1.rpt", 3.0},
-        {"Report Files/FORMATO8_1AC.rpt", 2.9},
-        {"Report Files/FORMATO8_1C.rpt", 2.9},
-        {"Report Files/FORMATO8_1D.rpt", 4.5},
-        {"Report Files/FORMATO8_1DA.rpt", 4.5},
-        {"Report Files/FORMATO8_1DAC.rpt", 2.8},
-        {"Report Files/FORMATO8_1DAI.rpt", 4.5},
-        {"Report Files/FORMATO8_1DAS.rpt", 4.5},
-        {"Report Files/FORMATO8_1DC.rpt", 2.8},
-        {"Report Files/FORMATO8_1DI.rpt", 4.5},
-        {"Report Files/FORMATO8_1DS.rpt", 4.5},
-        {"Report Files/RegistrodeComprasVista.rpt", 4.2},
-        {"Report Files/RegistrodeRC10.rpt", 4.5},
-        {"Text Files/EstadodeResultados.rpt", 4.6},
-        {"Text Files/FORMATO14_1.rpt", 3.3},
-        {"Text Files/FORMATO14_1C.rpt", 3.3},
-        {"Text Files/FORMATO14_1D.rpt", 2.9},
-        {"Text Files/FORMATO14_1DC.rpt", 2.9},
-        {"Text Files/FORMATO14_1DI.rpt", 2.9},
-        {"Text Files/FORMATO14_1DS.rpt", 2.9},
-        {"Text Files/FORMATO14_1I.rpt", 3.3},
-        {"Text Files/FORMATO14_1S.rpt", 3.3},
-        {"Text Files/FORMATO3_17.rpt", 4.8},
-        {"Text Files/FORMATO3_17A.rpt", 4.8},
-        {"Text Files/FORMATO7_1.rpt", 3.0},
-        {"Text Files/FORMATO8_1.rpt", 2.9},
-        {"Text Files/FORMATO8_1A.rpt", 2.9},
-        {"Text Files/FORMATO8_1AC.rpt", 2.9},
-        {"Text Files/FORMATO8_1AI.rpt", 2.9},
-        {"Text Files/FORMATO8_1AS.rpt", 2.9},
-        {"Text Files/FORMATO8_1C.rpt", 2.9},
-        {"Text Files/FORMATO8_1D.rpt", 2.8},
-        {"Text Files/FORMATO8_1DA.rpt", 2.8},
-        {"Text Files/FORMATO8_1DAC.rpt", 2.8},
-        {"Text Files/FORMATO8_1DAI.rpt", 2.8},
-        {"Text Files/FORMATO8_1DAS.rpt", 2.8},
-        {"Text Files/FORMATO8_1DC.rpt", 2.8},
-        {"Text Files/FORMATO8_1DI.rpt", 2.8},
-        {"Text Files/FORMATO8_1DS.rpt", 2.8},
-        {"Text Files/FORMATO8_1I.rpt", 2.9},
-        {"Text Files/FORMATO8_1S.rpt", 2.9},
-        {"Text Files/RegistrodeRC10.rpt", 2.8},
-        {"Text Files/RegistrodeRC5.rpt", 3.6},
-        {"Text Files/RegistrodeRCyV5.rpt", 3.6},
-        {"Text Files/RegistrodeRCyV6.rpt", 3.6},
-        {"Text Files/RegistrodeRCyV7.rpt", 3.6},
-        {"Text Files/ResumendeRegistro10.rpt", 3.6},
-        {"Text Files/ResumendeRegistro7.rpt", 3.6},
-        {"Text Files/ResumendeRegistro8.rpt", 3.6},
-        {"Text Files/ResumendeRegistro9.rpt", 3.6},
+        {"Report Files/FORMATO7_1.rpt", 4.1},
+        {"Text Files/FORMATO7_1.rpt", 4.1},
     };
-    std::map<std::string, double> menores;
     qapp();
     TextoMasLargo largo;
-    std::vector<std::string> fallas;
+    std::set<std::string> fallas;
+    std::map<std::string, double> menores;
     int medidos = 0;
     for (const char* carpeta : {"Report Files", "Text Files"})
         for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" /
                                                                 "reports" / carpeta)) {
             if (f.path().extension() != ".rpt") continue;
-            QFile archivo(QString::fromStdString(f.path().string()));
-            ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << f.path();
-            const QJsonObject d = QJsonDocument::fromJson(archivo.readAll()).object();
+            const report::Definicion d = report::CargarDefinicion(f.path());
             largo.Definicion(d);
             const std::string definicion = f.path().parent_path().filename().string() + "/" + f.path().filename().string();
-            const QString familia = d.value("fuente").toObject().value("familia").toString(QStringLiteral("DejaVu Sans"));
-            const double puntosReporte = d.value("fuente").toObject().value("puntos").toDouble(8);
-            std::vector<std::pair<std::string, QJsonObject>> bandas;
-            const QJsonObject b = d.value("bandas").toObject();
-            for (auto i = b.begin(); i != b.end(); ++i) bandas.emplace_back(i.key().toStdString(), i.value().toObject());
-            for (const auto& g : d.value("grupos").toArray())
-                for (const char* parte : {"encabezado", "pie"})
-                    if (g.toObject().contains(parte))
-                        bandas.emplace_back(g.toObject().value("nombre").toString().toStdString() + "." + parte,
-                                            g.toObject().value(parte).toObject());
-            for (const auto& [banda, bd] : bandas) {
-                const bool fija = banda == "encabezadoPagina" || banda == "piePagina";
-                const double altoBanda = bd.value("alto").toDouble();
-                const QJsonArray elementos = bd.value("elementos").toArray();
-                // Each text item's box as printed: its lines, and its right and bottom edges.
-                struct Caja {
-                    double x, y, derecha, abajo;
-                    std::string que, condicion;
-                };
-                std::vector<Caja> cajas;
-                for (const auto& v : elementos) {
-                    const QJsonObject e = v.toObject();
-                    const QString tipo = e.value("tipo").toString();
-                    if (tipo == QLatin1String("linea") || tipo == QLatin1String("grafico")) continue;
-                    const double x = e.value("x").toDouble(), y = e.value("y").toDouble(), ancho = e.value("ancho").toDouble();
-                    const double alto = e.value("alto").toDouble(4);
-                    const double puntos = e.value("puntos").toDouble(puntosReporte);
-                    const bool negrita = e.value("negrita").toBool();
-                    const std::string que = f.path().parent_path().filename().string() + "/" + f.path().filename().string() +
-                                            " " + banda + " x=" + std::to_string(x) + " y=" + std::to_string(y);
-                    std::optional<std::string> texto;
-                    const QString formato = e.value("formato").toString();
-                    if (tipo == QLatin1String("texto")) texto = e.value("texto").toString().toStdString();
-                    else if (tipo == QLatin1String("campo") && formato.isEmpty())
-                        texto = largo.De(e.value("valor").toString().toStdString());
-                    else if (tipo == QLatin1String("pagina")) texto = "Página 999 de 999";
-                    // An amount, a date or a count at its widest: printed at its size when its box
-                    // holds it, smaller in its box when not, but never so small it cannot be read.
-                    // The widest value with its sign, for the room it takes on its line.
-                    const std::vector<std::string> valores =
-                        texto ? std::vector<std::string>{} : largo.ValoresMasAnchos(e, TextoMasLargo::Escala::Mayor);
-                    const std::optional<std::string> valor =
-                        valores.empty() ? std::nullopt : std::optional<std::string>(valores.back());
-                    for (const std::string& cifra : valores) {
-                        ++medidos;
-                        const double mm = TextoMasLargo::Mm(cifra, familia, puntos, negrita);
-                        const double cabe = TextoMasLargo::PuntosEnCaja(cifra, familia, puntos, negrita, ancho);
-                        // A date's ten characters always have room: it is printed at its size.
-                        if (cifra.find('/') != std::string::npos && cabe < puntos)
-                            fallas.push_back(que + ": the date " + cifra + " " + std::to_string(mm) + " mm in " + std::to_string(ancho));
-                        else if (cabe < kPuntosLegibles)
-                            fallas.push_back(que + ": " + cifra + " " + std::to_string(mm) + " mm in " + std::to_string(ancho) +
-                                             ", in its box at " + std::to_string(cabe) + " points");
-                    }
-                    // An ordinary large company's amounts, either sign: the smallest size of each definition.
-                    for (const std::string& cifra : texto ? std::vector<std::string>{} : largo.ValoresMasAnchos(e, TextoMasLargo::Escala::Grande)) {
-                        const double cabe = TextoMasLargo::PuntosEnCaja(cifra, familia, puntos, negrita, ancho);
-                        auto [m, nueva] = menores.try_emplace(definicion, cabe);
-                        if (!nueva) m->second = std::min(m->second, cabe);
-                    }
-                    const double ocupa = std::min(ancho, TextoMasLargo::Mm(texto.value_or(valor.value_or("-9,999,999.99")), familia, puntos, negrita));
-                    // A wrapped item's lines reach down to `abajo`; a text of one line keeps to its own.
-                    const double renglon = puntos * 25.4 / 72.0 * 1.25;
-                    double abajo = y;
-                    if (texto) {
-                        ++medidos;
-                        const double mm = TextoMasLargo::Mm(*texto, familia, puntos, negrita);
-                        if (mm > ancho * 0.95) {
-                            if (fija && !e.value("ajustar").toBool()) {
-                                fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " + *texto);
-                            } else {
-                                // The lines as the report wraps them: at blanks, within 95 % of the box.
-                                int lineas = 1;
-                                QString actual;
-                                for (const QString& palabra : QString::fromStdString(*texto).simplified().split(QLatin1Char(' '))) {
-                                    // A caption's word wider than its box would be broken inside it.
-                                    if (tipo == QLatin1String("texto") &&
-                                        TextoMasLargo::Mm(palabra.toStdString(), familia, puntos, negrita) > ancho * 0.95)
-                                        fallas.push_back(que + ": the word \"" + palabra.toStdString() + "\" is wider than " +
-                                                         std::to_string(ancho) + " mm");
-                                    const QString junto = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
-                                    if (actual.isEmpty() ||
-                                        TextoMasLargo::Mm(junto.toStdString(), familia, puntos, negrita) <= ancho * 0.95) {
-                                        actual = junto;
-                                        continue;
-                                    }
-                                    ++lineas;
-                                    actual = palabra;
+            const QString familia = QString::fromStdString(d.fuente);
+            std::vector<std::pair<std::string, const report::BandaDef*>> bandas = {
+                {"encabezadoReporte", &d.encabezadoReporte}, {"encabezadoPagina", &d.encabezadoPagina}, {"detalle", &d.detalle},
+                {"piePagina", &d.piePagina}, {"pieReporte", &d.pieReporte}};
+            for (const report::GrupoDef& g : d.grupos) {
+                bandas.emplace_back(g.nombre + ".encabezado", &g.encabezado);
+                bandas.emplace_back(g.nombre + ".pie", &g.pie);
+            }
+            for (const auto& [banda, b] : bandas) {
+                if (!b->presente) continue;
+                // Laid out by the report with the longest texts and the widest values, either sign.
+                for (const auto escala : {TextoMasLargo::Escala::Mayor, TextoMasLargo::Escala::Grande})
+                    for (const bool negativo : {false, true}) {
+                        const std::vector<report::TrazoDeElemento> trazos = report::MaquetarBanda(
+                            d, *b, [&](const report::ElementoDef& e) { return largo.ValorDe(e, escala, negativo); });
+                        // Each text drawn: its item, its line of the item, and the part of the page its ink takes.
+                        struct Tinta {
+                            const report::ElementoDef* e;
+                            std::size_t linea;
+                            double x, y, derecha, renglon;
+                            std::string que;
+                        };
+                        std::vector<Tinta> tintas;
+                        for (std::size_t i = 0; i < trazos.size();) {
+                            const report::ElementoDef& e = *trazos[i].elemento;
+                            std::size_t j = i;
+                            std::vector<const report::Trazo*> lineas;
+                            for (; j < trazos.size() && trazos[j].elemento == &e; ++j)
+                                if (trazos[j].trazo.tipo == report::Trazo::Tipo::Texto) lineas.push_back(&trazos[j].trazo);
+                            i = j;
+                            if (lineas.empty() || e.tipo == report::TipoElemento::Grafico) continue;
+                            const double puntos = e.puntos > 0 ? e.puntos : d.puntos;
+                            const std::string que = definicion + " " + banda + " x=" + std::to_string(e.x) + " y=" + std::to_string(e.y);
+                            const std::optional<std::string> texto = largo.TextoDe(e);
+                            if (e.tipo == report::TipoElemento::Pagina) {
+                                // "Página n de " and the count, known once laid out: a long report's 999.
+                                const report::Trazo& t = *lineas.front();
+                                const double mm = TextoMasLargo::Mm("Página 999 de 999", familia, t.puntos, t.negrita);
+                                if (mm > t.ancho * 0.95) fallas.insert(que + ": the page number " + std::to_string(mm) + " mm in " + std::to_string(t.ancho));
+                                const double desde = t.alinear == report::Alineacion::Derecha  ? t.x + t.ancho - std::min(mm, t.ancho)
+                                                     : t.alinear == report::Alineacion::Centro ? t.x + (t.ancho - std::min(mm, t.ancho)) / 2
+                                                                                               : t.x;
+                                tintas.push_back({&e, 0, desde, t.y, desde + std::min(mm, t.ancho), 0, que});
+                                continue;
+                            }
+                            // A field of a table no schema describes (a work table's) takes its room on its line only.
+                            if (!texto && !largo.ValorMasAncho(e, escala)) {
+                            } else if (++medidos; !texto) {
+                                // An amount, a date or a count: whole on one line in its box, a date at
+                                // its size, a value the box has no room for smaller, never below what reads.
+                                const report::Trazo& t = *lineas.front();
+                                const double mm = TextoMasLargo::Mm(t.texto, familia, t.puntos, t.negrita);
+                                if (lineas.size() > 1) fallas.insert(que + ": " + t.texto + " broken onto " + std::to_string(lineas.size()) + " lines");
+                                if (mm > t.ancho)
+                                    fallas.insert(que + ": " + t.texto + " " + std::to_string(mm) + " mm at " + std::to_string(t.puntos) +
+                                                  " points in " + std::to_string(t.ancho));
+                                if (t.texto.find('/') != std::string::npos && t.puntos < puntos)
+                                    fallas.insert(que + ": the date " + t.texto + " at " + std::to_string(t.puntos) + " points");
+                                if (escala == TextoMasLargo::Escala::Mayor && t.puntos < kPuntosLegibles)
+                                    fallas.insert(que + ": " + t.texto + " in its box at " + std::to_string(t.puntos) + " points");
+                                if (escala == TextoMasLargo::Escala::Grande) {
+                                    auto [m, nueva] = menores.try_emplace(definicion, t.puntos);
+                                    if (!nueva) m->second = std::min(m->second, t.puntos);
                                 }
-                                if (lineas > 1) abajo = y + lineas * renglon;
-                                if (fija && y + (lineas - 1) * renglon + alto > altoBanda + 1e-6)
-                                    fallas.push_back(que + ": " + std::to_string(mm) + " mm in " + std::to_string(ancho) + ": " +
-                                                     std::to_string(lineas) + " lines below the band of " +
-                                                     std::to_string(altoBanda) + " mm");
+                            } else {
+                                // A text: its lines give it whole, each within its box; a caption's words
+                                // are broken only where a word may break, never inside one.
+                                const QString todo = QString::fromStdString(*texto);
+                                qsizetype p = 0;
+                                bool entero = true;
+                                for (std::size_t k = 0; k < lineas.size() && entero; ++k) {
+                                    const QString l = QString::fromStdString(lineas[k]->texto).trimmed();
+                                    while (p < todo.size() && todo[p].isSpace()) ++p;
+                                    entero = todo.mid(p, l.size()) == l;
+                                    p += l.size();
+                                    if (entero && k + 1 < lineas.size() && e.tipo == report::TipoElemento::Texto && p < todo.size() &&
+                                        todo[p].isLetterOrNumber() && todo[p - 1].isLetterOrNumber())
+                                        fallas.insert(que + ": a word broken at \"" + l.toStdString() + "\"");
+                                }
+                                while (p < todo.size() && todo[p].isSpace()) ++p;
+                                if (!entero || p < todo.size())
+                                    fallas.insert(que + ": " + std::to_string(lineas.size()) + " lines" +
+                                                  (b == &d.encabezadoPagina || b == &d.piePagina ? " in the band of " + std::to_string(b->alto) + " mm" : "") +
+                                                  " do not give " + *texto);
+                                for (const report::Trazo* t : lineas) {
+                                    if (QString::fromStdString(t->texto).trimmed().isEmpty()) continue;
+                                    const double mm = TextoMasLargo::Mm(t->texto, familia, t->puntos, t->negrita);
+                                    if (mm > t->ancho)
+                                        fallas.insert(que + ": " + std::to_string(mm) + " mm in " + std::to_string(t->ancho) + ": " + t->texto);
+                                }
+                            }
+                            // The part of its box each line's ink takes, by its alignment.
+                            for (std::size_t k = 0; k < lineas.size(); ++k) {
+                                const report::Trazo& t = *lineas[k];
+                                const double ocupa = std::min(t.ancho, TextoMasLargo::Mm(t.texto, familia, t.puntos, t.negrita));
+                                const double desde = t.alinear == report::Alineacion::Derecha  ? t.x + t.ancho - ocupa
+                                                     : t.alinear == report::Alineacion::Centro ? t.x + (t.ancho - ocupa) / 2
+                                                                                               : t.x;
+                                tintas.push_back({&e, k, desde, t.y, desde + ocupa, t.puntos * 25.4 / 72.0 * 1.25, que});
                             }
                         }
-                    }
-                    // The part of the box its text takes, by its alignment.
-                    const QString alinear = e.value("alinear").toString();
-                    const double desde = alinear == QLatin1String("derecha") ? x + ancho - ocupa
-                                         : alinear == QLatin1String("centro") ? x + (ancho - ocupa) / 2
-                                                                              : x;
-                    cajas.push_back({desde, y, desde + ocupa, abajo, que, e.value("condicion").toString().toStdString()});
-                }
-                for (std::size_t i = 0; i < cajas.size(); ++i)
-                    for (std::size_t j = i + 1; j < cajas.size(); ++j) {
-                        const Caja &a = cajas[i], &c = cajas[j];
-                        // In a band that grows, the items below a wrapped item move down by its lines.
-                        const bool juntas = std::abs(c.y - a.y) < 1.5 ||
-                                            (fija && ((c.y > a.y && c.y < a.abajo - 0.2) || (a.y > c.y && a.y < c.abajo - 0.2)));
-                        // Items of different conditions may be alternatives of one place.
-                        const bool alternativas = !a.condicion.empty() && !c.condicion.empty() && a.condicion != c.condicion;
-                        if (juntas && !alternativas && c.x < a.derecha - 0.2 && c.derecha > a.x + 0.2)
-                            fallas.push_back(a.x <= c.x ? a.que + ": over " + c.que + " from " + std::to_string(c.x)
-                                                        : c.que + ": over " + a.que + " from " + std::to_string(a.x));
+                        // No ink runs into another item's on its line, nor a wrapped item's later lines into
+                        // the items about them. Items of different conditions may be alternatives of one place.
+                        const auto condicion = [](const report::ElementoDef* e) { return e->condicion ? e->condicion->texto() : std::string(); };
+                        const auto bajo = [](const Tinta& l, const Tinta& o) {
+                            return l.linea > 0 && o.y > l.y - l.renglon && o.y < l.y + l.renglon - 0.2;
+                        };
+                        for (std::size_t i = 0; i < tintas.size(); ++i)
+                            for (std::size_t j = i + 1; j < tintas.size(); ++j) {
+                                const Tinta &a = tintas[i], &c = tintas[j];
+                                if (a.e == c.e) continue;
+                                const bool juntas = std::abs(c.y - a.y) < 1.5 || bajo(a, c) || bajo(c, a);
+                                const bool alternativas = a.e->condicion && c.e->condicion && condicion(a.e) != condicion(c.e);
+                                if (juntas && !alternativas && c.x < a.derecha - 0.2 && c.derecha > a.x + 0.2)
+                                    fallas.insert(a.x <= c.x ? a.que + ": over " + c.que + " from " + std::to_string(c.x)
+                                                             : c.que + ": over " + a.que + " from " + std::to_string(a.x));
+                            }
                     }
             }
         }
     EXPECT_GT(medidos, 1000);
-    EXPECT_EQ(fallas, std::vector<std::string>{});
+    for (const auto& x : fallas) ADD_FAILURE() << x;
     // An ordinary large company's amounts print at 5 points or more, but in the definitions whose
     // page has no room yet for them, each no smaller than the size it reached.
     std::vector<std::string> pequenas;
