@@ -237,6 +237,9 @@ protected:
         ASSERT_TRUE(aplicacion->Main()) << ::testing::PrintToString(msgs.texts());
         ASSERT_TRUE(sesion.BaseEmpresa.isOpen());
         ASSERT_EQ(sesion.MesProceso, "05");
+        // The working date the start-up took from the clock, set to a day of the period whose rate
+        // the posted year holds: a new voucher proposes it, whatever day the test runs on.
+        sesion.FechaTrabajo = "31-05-2024";
         QApplication::processEvents();
         msgs.clear();
         // Nothing leaves the test process: no page of the web (every request goes to a port
