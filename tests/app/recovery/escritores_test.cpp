@@ -339,18 +339,23 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
 // it hands every line to the engine once and deletes the rows none reaches together.
 class EscritoresFilasVacias : public Escritores, public ::testing::WithParamInterface<int> {};
 
+// The lines of every month but June.
+std::int64_t LineasFueraDeJunio(db::Database& b) {
+    std::int64_t n = 0;
+    for (int k = 1; k <= 14; ++k) {
+        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+        if (k != 6 && b.hasTable(tr)) n += b.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
+    }
+    return n;
+}
+
 TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
     const int vacias = GetParam();
     ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias));
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4 + vacias);
-    std::int64_t otrasLineas = 0;
-    for (int k = 1; k <= 14; ++k) {
-        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
-        if (k != 6 && s.BaseEmpresa.hasTable(tr))
-            otrasLineas += s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
-    }
+    const std::int64_t otrasLineas = LineasFueraDeJunio(s.BaseEmpresa);
     ASSERT_GT(otrasLineas, 0);
     // Each case is on its side of the other months' lines.
     ASSERT_EQ(vacias > 5 * otrasLineas, vacias > 100) << otrasLineas << " lines in the other months";
@@ -370,12 +375,7 @@ class EscritoresJuntoAlCambio : public Escritores, public ::testing::WithParamIn
 TEST_P(EscritoresJuntoAlCambio, ARecoveryOfOnePeriodBesideTheSwitchDropsEveryEmptyRowOfTheNationalTable) {
     const std::string sinLinea = "SELECT COUNT(*) FROM Sa2024 WHERE Auxiliar LIKE 'SINLINEA%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo("SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'"));
-    std::int64_t otrasLineas = 0;
-    for (int k = 1; k <= 14; ++k) {
-        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
-        if (k != 6 && s.BaseEmpresa.hasTable(tr))
-            otrasLineas += s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
-    }
+    const std::int64_t otrasLineas = LineasFueraDeJunio(s.BaseEmpresa);
     ASSERT_GT(otrasLineas, 0);
     const int vacias = static_cast<int>(otrasLineas * GetParam() / 10);
     ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias, "Sa2024"));
