@@ -208,33 +208,6 @@ void RecuperacionSaldos::EliminarCeros() {
         return;
     }
     const std::int64_t vaciasTope = otrasLineas * kFilasPorLinea;
-    // The switch: the rows that hold something counted until they leave fewer empty rows than
-    // that (a row that holds something is told at its first amount, an empty one only at its
-    // last); past it, those rows gathered by rowid, each table's by one statement: the empty rows
-    // are those left.
-    const std::int64_t llenasTope = filasCuentas - vaciasTope;
-    bool cuentasDeUnaVez = otrasLineas < lineasTope && llenasTope >= 0;
-    std::int64_t llenas = 0;
-    for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
-        const std::string t = tabla(tablas[m][0]);
-        const auto cuantas = db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM " + q(t) + " WHERE CASE WHEN (" +
-                                           asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END LIMIT ?1)",
-                                       {Value(llenasTope - llenas + 1)});
-        if (cuantas) llenas += cuantas->toInt();
-        cuentasDeUnaVez = llenas <= llenasTope;
-    }
-    if (cuentasDeUnaVez) {
-        for (const char* t : kCuentasLlenas)
-            db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");
-        vaciarCuentasLlenas(db);
-        for (int m = 0; m < 2; ++m) {
-            const std::string t = tabla(tablas[m][0]);
-            db.execute(std::string("INSERT INTO ") + kCuentasLlenas[m] + " SELECT rowid FROM main." + q(t) +
-                       " WHERE CASE WHEN (" + asientos::CondicionSinSaldo(db, t) + ") THEN 0 ELSE 1 END");
-        }
-        borrarCuentasSinLineas(propia, filasTabla);
-        vaciarCuentasLlenas(db);
-    }
     // The rows are looked for a batch at a time, each table in its order, so that what is held
     // does not grow with the rows; a batch's rows that no line reaches are deleted by it. A batch
     // takes the rows of every table, so that the other periods' lines are read once for them all.
@@ -246,6 +219,60 @@ void RecuperacionSaldos::EliminarCeros() {
         filas.clear();
         enTanda = 0;
     };
+    // An empty account row to look for (rowid, then Busqueda, Cuenta, Auxiliar and
+    // Centro_de_Costo from column `i`).
+    const auto tomarCuenta = [&](int m, const db::Statement& st, int i) {
+        plugins::FilaCuentaRetirada f{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2), textoDe(st, i + 3), st.columnInt(0)};
+        filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+        ++enTanda;
+    };
+    // The switch: the rows that hold something counted until they leave fewer empty rows than
+    // that (a row that holds something is told at its first amount, an empty one only at its
+    // last). The same read keeps the rowids of the rows that hold something, for the switch, and,
+    // up to a batch, the empty rows in their order, for the search when the switch does not hold
+    // (which goes on after the last row kept): each account table is read once on either side.
+    const std::int64_t llenasTope = filasCuentas - vaciasTope;
+    bool cuentasDeUnaVez = otrasLineas < lineasTope && llenasTope >= 0;
+    std::int64_t llenas = 0;
+    std::vector<std::int64_t> filasLlenas[2];
+    constexpr std::int64_t kDesdeElPrincipio = std::numeric_limits<std::int64_t>::min();
+    std::int64_t sigueCuentas[2] = {kDesdeElPrincipio, kDesdeElPrincipio};
+    bool guardando = true;
+    for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
+        const std::string t = tabla(tablas[m][0]);
+        auto st = db.prepare("SELECT rowid, CASE WHEN (" + asientos::CondicionSinSaldo(db, t) +
+                             ") THEN 0 ELSE 1 END, Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(t) + " ORDER BY rowid");
+        while (st.step()) {
+            const bool llena = st.columnInt(1) != 0;
+            if (llena) {
+                filasLlenas[m].push_back(st.columnInt(0));
+                if (++llenas > llenasTope) break;
+            } else if (guardando && enTanda < kPorTanda) {
+                tomarCuenta(m, st, 2);
+            } else {
+                guardando = false;
+            }
+            if (guardando) sigueCuentas[m] = st.columnInt(0);
+        }
+        cuentasDeUnaVez = llenas <= llenasTope;
+    }
+    if (cuentasDeUnaVez) {
+        filas.clear();
+        enTanda = 0;
+        for (const char* t : kCuentasLlenas)
+            db.execute(std::string("CREATE TABLE IF NOT EXISTS ") + t + " (fila INTEGER PRIMARY KEY)");
+        vaciarCuentasLlenas(db);
+        for (int m = 0; m < 2; ++m) {
+            auto& poner = db.cached(std::string("INSERT INTO ") + kCuentasLlenas[m] + " (fila) VALUES (?1)");
+            for (const std::int64_t fila : filasLlenas[m]) {
+                poner.bindAll({Value(fila)});
+                poner.run();
+                poner.reset();
+            }
+        }
+        borrarCuentasSinLineas(propia, filasTabla);
+        vaciarCuentasLlenas(db);
+    }
     for (int m = 0; m < 2; ++m) {
         for (int i = cuentasDeUnaVez ? 1 : 0; i < 3; ++i) {
             const std::string nombre = tabla(tablas[m][i]);
@@ -254,7 +281,7 @@ void RecuperacionSaldos::EliminarCeros() {
             auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
                                    " WHERE rowid > ?1 AND " + asientos::CondicionSinSaldo(db, nombre) +
                                    " ORDER BY rowid LIMIT ?2");
-            std::int64_t desde = std::numeric_limits<std::int64_t>::min();
+            std::int64_t desde = i == 0 ? sigueCuentas[m] : kDesdeElPrincipio;
             for (;;) {
                 const int pedidas = kPorTanda - enTanda;
                 lote.reset();
@@ -264,19 +291,19 @@ void RecuperacionSaldos::EliminarCeros() {
                     ++leidas;
                     desde = lote.columnInt(0);
                     if (i == 0) {
-                        plugins::FilaCuentaRetirada f{textoDe(lote, 1), textoDe(lote, 2), textoDe(lote, 3), textoDe(lote, 4), desde};
-                        filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+                        tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
                         filas.documentos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
                         filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
                                                        text::trim(textoDe(lote, 4)));
+                        ++enTanda;
                     } else {
                         filas.activos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
                         filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
+                        ++enTanda;
                     }
                 }
                 lote.reset();
-                enTanda += leidas;
                 if (enTanda >= kPorTanda) rehacer();
                 if (leidas < pedidas) break;
             }

@@ -65,9 +65,11 @@ inline void AbrirBaseTrabajo(test::recovery::Compania& c, const CarpetaBench& ca
 
 // The floor: every column of `columnas` of the lines of periods 01 to 13 that `condicion` keeps
 // (a WHERE clause, or empty for all), read once; the median of three runs. `leidas` is the lines read.
-inline double LecturaPiso(test::recovery::Compania& c, const std::string& columnas, const std::string& condicion,
-                          long long& leidas) {
-    return mediana([&] {
+// One plain read of `columnas` of every line of periods 01 to 13 (where `condicion` holds), the
+// median of three runs by the clock and in CPU seconds.
+inline Medida MedidaLecturaPiso(test::recovery::Compania& c, const std::string& columnas, const std::string& condicion,
+                                long long& leidas) {
+    return medir([&] {
         leidas = 0;
         for (int p = 1; p <= 13; ++p) {
             auto st = c.db().prepare("SELECT " + columnas + " FROM " + test::recovery::Compania::tr(p) +
@@ -78,6 +80,11 @@ inline double LecturaPiso(test::recovery::Compania& c, const std::string& column
             }
         }
     });
+}
+
+inline double LecturaPiso(test::recovery::Compania& c, const std::string& columnas, const std::string& condicion,
+                          long long& leidas) {
+    return MedidaLecturaPiso(c, columnas, condicion, leidas).reloj;
 }
 
 } // namespace vorlan::bench

@@ -4,7 +4,8 @@
 // 1. the floor: one plain read of the analysis columns of every line of periods 01 to 13;
 // 2. the account analysis of the whole chart, periods 01 to 13, national currency: its work
 //    tables with every line and the running balances;
-// each the median of three runs. It prints both times and their ratio (aim: 3 or less). Then
+// each the median of three runs, by the clock and in CPU seconds. It prints both and their
+// ratios (aim: 3 or less). Then
 // (not timed) the analysis of the whole chart and of a part of it, in both currencies and both
 // orders, is held against plain reads of the journal's lines (analisis_diario: every line shown,
 // the totals and the running balances); a difference fails the run (exit code 3). The process's
@@ -24,7 +25,6 @@
 namespace {
 
 using namespace vorlan::test::recovery;
-using vorlan::bench::mediana;
 
 // The process's peak of resident memory so far, after the step `paso`.
 void Pico(const char* paso) {
@@ -51,7 +51,7 @@ static int Principal(int argc, char** argv) {
 
         // 1. The floor: the columns the analysis shows, of every line of the periods.
         long long leidas = 0;
-        const double piso = vorlan::bench::LecturaPiso(c, "Cuenta, Auxiliar, Centro_de_Costo, Fecha_Documento, Tipo_Documento, "
+        const auto piso = vorlan::bench::MedidaLecturaPiso(c, "Cuenta, Auxiliar, Centro_de_Costo, Fecha_Documento, Tipo_Documento, "
                                                        "Serie_Documento, Numero_Documento, Tipo_de_Cambio, Moneda, DebeMN, HaberMN, "
                                                        "Detalle, Tipo, Numero, Mes",
                                                        "", leidas);
@@ -59,16 +59,17 @@ static int Principal(int argc, char** argv) {
         // 2. The analysis of the whole chart.
         vorlan::app::AnalisisCuenta analisis(c.s);
         long long filas = 0;
-        const double tiempo = mediana([&] {
+        const auto tiempo = vorlan::bench::medir([&] {
             filas = analisis.Preparar({"0", "99999999999", 1, 13}).value_or(0);
         });
         const auto lineas = c.s.BaseTrabajo.scalar("SELECT COUNT(*) FROM \"" + analisis.TablaAnalisis() + "\" WHERE EsTotal = 0");
 
         std::printf("líneas leídas: %lld; filas del análisis: %lld (%lld líneas)\n", leidas, filas,
                     lineas ? static_cast<long long>(lineas->toInt()) : -1LL);
-        std::printf("lectura simple (piso):          %.2f s\n", piso);
-        std::printf("análisis de cuentas, 01 a 13:   %.2f s\n", tiempo);
-        std::printf("análisis / piso:                %.1f (meta: 3 o menos)\n", tiempo / piso);
+        std::printf("lectura simple (piso):          %.2f s, CPU %.2f s\n", piso.reloj, piso.cpu);
+        std::printf("análisis de cuentas, 01 a 13:   %.2f s, CPU %.2f s\n", tiempo.reloj, tiempo.cpu);
+        std::printf("análisis / piso:                %.2f, en CPU %.2f (meta: 3 o menos)\n", tiempo.reloj / piso.reloj,
+                    tiempo.cpu / piso.cpu);
         std::fflush(stdout);
         Pico("la lectura simple y el análisis");
         codigo = filas > 0 ? 0 : 2;

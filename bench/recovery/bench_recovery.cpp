@@ -13,7 +13,7 @@
 //    seconds, against the full recovery of the same file, for each count of such rows in
 //    BENCH_RECOVERY_VACIAS (comma-separated, 45,000 a table unless told), BENCH_RECOVERY_RONDAS
 //    times (the median and the range printed); its balances against the full recovery's after it.
-// It prints the times, naive / recovery, recovery / floor (aim: 3 or less), the recovery's
+// It prints the times, naive / recovery, recovery / floor (aim: 3 or less; also in CPU seconds), the recovery's
 // seconds per million lines (aim: 10 or less), its CPU seconds (process user + system, per million
 // lines too), the one-period recovery's clock and CPU seconds, the peak of resident memory during
 // the full recovery and that of the whole process (what `time -v` reports), and whether every
@@ -264,6 +264,7 @@ static int Principal(int argc, char** argv) {
 
         // 3. The floor: one plain read of what the recovery reads.
         t0 = Reloj::now();
+        const double cpuPiso0 = segundosCpu();
         long long leidas = 0;
         for (int p = 2; p <= 13; ++p) {
             auto st = c.db().prepare(
@@ -279,6 +280,7 @@ static int Principal(int argc, char** argv) {
             }
         }
         const double piso = segundos(t0);
+        const double cpuPiso = segundosCpu() - cpuPiso0;
 
         // The dump of every balance table the recovery left, when asked for.
         constexpr std::size_t kTablas = std::size(saldos);
@@ -420,6 +422,7 @@ static int Principal(int argc, char** argv) {
         std::printf("re-posteo / recuperación:  %.1f\n", ingenuo / recuperacion);
         std::printf("recuperación / piso:       %.1f (meta: 3 o menos)\n", recuperacion / piso);
         std::printf("segundos por millón de líneas: %.1f (meta: 10 o menos)\n", recuperacion * 1e6 / static_cast<double>(leidas));
+        std::printf("CPU de la lectura simple:  %.2f s; recuperación / piso en CPU: %.2f\n", cpuPiso, cpuRecuperacion / cpuPiso);
         std::printf("CPU de la recuperación:    %.2f s (%.1f s por millón de líneas)\n", cpuRecuperacion,
                     cpuRecuperacion * 1e6 / static_cast<double>(leidas));
         std::printf("recuperación de julio sola (%lld líneas en julio, una corrida): %.2f s, CPU %.2f s; "

@@ -85,10 +85,11 @@ public:
         buf_.append(t);
     }
     // A column of text affinity: null or a text.
-    void texto(const db::Statement& st, int i) {
-        if (const auto t = st.columnViewOrNull(i)) texto(*t);
+    void textoONulo(std::optional<std::string_view> t) {
+        if (t) texto(*t);
         else nulo();
     }
+    void texto(const db::Statement& st, int i) { textoONulo(st.columnViewOrNull(i)); }
     // A value read without a declared type: as stored.
     void valor(const Value& v) {
         switch (v.kind()) {
@@ -447,8 +448,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     ds.fields = {campo("Cuenta", FieldType::Text, 20), campo("Auxiliar", FieldType::Text, 11),
                  campo("PlNom", FieldType::Text, 100), campo("AuNom", FieldType::Text, 80),
                  campo("Analisis", FieldType::Long), campo("Anterior", FieldType::Currency),
-                 campo("Debe", FieldType::Currency), campo("Haber", FieldType::Currency),
-                 campo("Rango", FieldType::Long)};
+                 campo("Debe", FieldType::Currency), campo("Haber", FieldType::Currency)};
     ds.indexes = {db::IndexDef{"Cuenta", {{"Cuenta"}, {"Auxiliar"}}, false, false}};
     w.createTable(ds);
     const SumaPeriodos suma("Sa");
@@ -459,10 +459,6 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                   " Pl ON Sa.Cuenta = Pl.Cuenta LEFT JOIN " + au + " Au ON Sa.Auxiliar = Au.Auxiliar "
                   "WHERE Sa.Cuenta BETWEEN ?1 AND ?2 AND Sa.Tipo IN ('01', '02')",
               {Value(a1), Value(a2)});
-    // The place of each balance row in display order (rows of equal codes and names share it):
-    // the rows are sorted by their balance row's place instead of by four texts.
-    w.execute("UPDATE " + sal + " SET Rango = r.Rango FROM (SELECT rowid AS Fila, DENSE_RANK() OVER (ORDER BY Cuenta, "
-              "PlNom, Auxiliar, AuNom) AS Rango FROM " + sal + ") r WHERE " + sal + ".rowid = r.Fila");
 
     db::TableDef da;
     da.name = analisis_;
@@ -488,7 +484,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     const std::string fin = primero->addMonths(1).addDays(-1).iso(), antes = primero->addDays(-1).iso();
 
     // The balance rows, each with its cells and, when shown, its total row. The values are read
-    // without their declared types ("+Columna"), as stored.
+    // without their declared types ("+Columna"), as stored. Each row's place in display order
+    // (rows of equal codes and names share it) is read with it: the rows are sorted by their
+    // balance row's place instead of by four texts.
     Celdas celdas;
     Claves claves;
     const bool porFecha = o.ordenFecha;
@@ -496,7 +494,8 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     std::vector<Saldo> saldos;
     std::vector<Fila> filas;
     {
-        auto st = w.prepare("SELECT rowid, Cuenta, PlNom, Auxiliar, AuNom, +Analisis, +Anterior, +Debe, +Haber, Rango, "
+        auto st = w.prepare("SELECT rowid, Cuenta, PlNom, Auxiliar, AuNom, +Analisis, +Anterior, +Debe, +Haber, "
+                            "DENSE_RANK() OVER (ORDER BY Cuenta, PlNom, Auxiliar, AuNom), "
                             "Analisis <> 0, NOT (Anterior = 0 AND Debe = 0 AND Haber = 0), Analisis FROM " + sal +
                             " ORDER BY rowid");
         while (st.step()) {
@@ -661,14 +660,16 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                     }
                     for (int i : {13, 14, 15}) celdas.texto(st, i);
                     const Value fecha = st.column(5);
-                    celdas.texto(st, 4);
+                    // The period and the document, read once for their cells and their keys.
+                    const std::pair<std::optional<std::string_view>, std::size_t> textos[] = {
+                        {st.columnViewOrNull(4), iMes}, {st.columnViewOrNull(6), kTipoDoc},
+                        {st.columnViewOrNull(7), kSerie}, {st.columnViewOrNull(8), kNumeroDoc}};
+                    celdas.textoONulo(textos[0].first);
                     celdas.valor(fecha);
-                    for (int i : {6, 7, 8}) celdas.texto(st, i);
+                    for (int i : {1, 2, 3}) celdas.textoONulo(textos[i].first);
                     clavesPropias[iFecha] = claves.valor(fecha);
-                    const std::pair<int, std::size_t> textos[] = {{4, iMes}, {6, kTipoDoc}, {7, kSerie}, {8, kNumeroDoc}};
-                    for (const auto& [columna, k] : textos) {
+                    for (const auto& [texto, k] : textos) {
                         std::uint32_t& ultimo = ultimaClave[k];
-                        const auto texto = st.columnViewOrNull(columna);
                         if (!texto) {
                             clavesPropias[k] = claves.nulo();
                             continue;

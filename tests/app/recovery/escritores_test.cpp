@@ -339,18 +339,23 @@ TEST_F(Escritores, ARecoveryOfOnePeriodKeepsTheRowsOtherPeriodsReach) {
 // it hands every line to the engine once and deletes the rows none reaches together.
 class EscritoresFilasVacias : public Escritores, public ::testing::WithParamInterface<int> {};
 
+// The lines of every month but June.
+std::int64_t LineasFueraDeJunio(db::Database& b) {
+    std::int64_t n = 0;
+    for (int k = 1; k <= 14; ++k) {
+        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
+        if (k != 6 && b.hasTable(tr)) n += b.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
+    }
+    return n;
+}
+
 TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsOtherPeriodsReach) {
     const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
     ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
     const int vacias = GetParam();
     ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias));
     ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 4 + vacias);
-    std::int64_t otrasLineas = 0;
-    for (int k = 1; k <= 14; ++k) {
-        const std::string tr = "Tr" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "2024";
-        if (k != 6 && s.BaseEmpresa.hasTable(tr))
-            otrasLineas += s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + tr)->toInt();
-    }
+    const std::int64_t otrasLineas = LineasFueraDeJunio(s.BaseEmpresa);
     ASSERT_GT(otrasLineas, 0);
     // Each case is on its side of the other months' lines.
     ASSERT_EQ(vacias > 5 * otrasLineas, vacias > 100) << otrasLineas << " lines in the other months";
@@ -360,6 +365,27 @@ TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsO
 }
 
 INSTANTIATE_TEST_SUITE_P(FewerOrMoreThanTheLines, EscritoresFilasVacias, ::testing::Values(60, 600));
+
+// Empty rows in the national table, which the recovery reads first, two and a half times the
+// other months' lines or three times and a tenth: short of the switch, the empty rows read while
+// the rows that hold something are counted are looked for like the others; past it, every row
+// that holds something stays.
+class EscritoresJuntoAlCambio : public Escritores, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EscritoresJuntoAlCambio, ARecoveryOfOnePeriodBesideTheSwitchDropsEveryEmptyRowOfTheNationalTable) {
+    const std::string sinLinea = "SELECT COUNT(*) FROM Sa2024 WHERE Auxiliar LIKE 'SINLINEA%'";
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo("SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'"));
+    const std::int64_t otrasLineas = LineasFueraDeJunio(s.BaseEmpresa);
+    ASSERT_GT(otrasLineas, 0);
+    const int vacias = static_cast<int>(otrasLineas * GetParam() / 10);
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, vacias, "Sa2024"));
+    ASSERT_EQ(s.BaseEmpresa.scalar(sinLinea)->toInt(), vacias);
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
+    EXPECT_EQ(s.BaseEmpresa.scalar(sinLinea)->toInt(), 0);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortOfOrPastIt, EscritoresJuntoAlCambio, ::testing::Values(25, 31));
 
 // One auxiliary under two spellings (the key of a balance row is blind to case), posted in either
 // order into April and January: the account rows are spelt as a full recovery spells them, column
