@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,7 @@
 #include "recovery/Recuperacion.h"
 #include "ui_Transacciones.h"
 #include "datos_publicados.h"
+#include "frmErrores.h"
 
 namespace vorlan::test {
 namespace {
@@ -1138,6 +1140,61 @@ private:
     QTimer reanudar_;
 };
 
+// Keys typed at the display's keyboard (the XTEST extension, as a user's keyboard types them):
+// they reach the window the window system gives them to, not a widget the test chooses, and as
+// fast as the server takes them. Loaded where the display has the library; `listo()` says so.
+class TecladoDelServidor {
+public:
+    TecladoDelServidor() {
+        x11_ = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst_ = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11_ || !xtst_) return;
+        abrir_ = reinterpret_cast<void* (*)(const char*)>(::dlsym(x11_, "XOpenDisplay"));
+        cerrar_ = reinterpret_cast<int (*)(void*)>(::dlsym(x11_, "XCloseDisplay"));
+        codigo_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(::dlsym(x11_, "XKeysymToKeycode"));
+        vaciar_ = reinterpret_cast<int (*)(void*, int)>(::dlsym(x11_, "XSync"));
+        tecla_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(::dlsym(xtst_, "XTestFakeKeyEvent"));
+        if (abrir_ && cerrar_ && codigo_ && vaciar_ && tecla_) pantalla_ = abrir_(nullptr);
+    }
+    ~TecladoDelServidor() {
+        if (pantalla_) cerrar_(pantalla_);
+        if (xtst_) ::dlclose(xtst_);
+        if (x11_) ::dlclose(x11_);
+    }
+    TecladoDelServidor(const TecladoDelServidor&) = delete;
+    TecladoDelServidor& operator=(const TecladoDelServidor&) = delete;
+    bool listo() const { return pantalla_ != nullptr; }
+    // The keysyms the tests type.
+    static constexpr unsigned long kAlt = 0xffe9, kShift = 0xffe1, kTab = 0xff09, kReturn = 0xff0d;
+    // One key, with the keys held while it is pressed (Alt, Shift), each pressed and released.
+    // `junto`: sent with the keys that follow it, at once; otherwise the server has it first.
+    void Pulsar(unsigned long tecla, std::initializer_list<unsigned long> con = {}, bool junto = false) {
+        if (!pantalla_) return;
+        for (unsigned long m : con) tecla_(pantalla_, codigo_(pantalla_, m), 1, 0);
+        tecla_(pantalla_, codigo_(pantalla_, tecla), 1, 0);
+        tecla_(pantalla_, codigo_(pantalla_, tecla), 0, 0);
+        for (unsigned long m : con) tecla_(pantalla_, codigo_(pantalla_, m), 0, 0);
+        if (!junto) vaciar_(pantalla_, 0);
+    }
+    void Escribir(const std::string& texto) {
+        for (char c : texto) Pulsar(static_cast<unsigned char>(c), {}, true);
+        if (pantalla_) vaciar_(pantalla_, 0);
+    }
+    void Enviar() {
+        if (pantalla_) vaciar_(pantalla_, 0);
+    }
+
+private:
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* pantalla_ = nullptr;
+    void* (*abrir_)(const char*) = nullptr;
+    int (*cerrar_)(void*) = nullptr;
+    unsigned char (*codigo_)(void*, unsigned long) = nullptr;
+    int (*vaciar_)(void*, int) = nullptr;
+    int (*tecla_)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1593,6 +1650,204 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
     EXPECT_EQ(vistos, (std::vector<std::string>{"AsientodeCierre abierto", "AsientodeCierre: principal, Proceso completo.",
                                                 "UtDifdeCambio abierto", "UtDifdeCambio: principal, Proceso completo."}))
         << ::testing::PrintToString(msgs.texts());
+}
+
+// The amount boxes of the line editor walked by the keys a bookkeeper types at the display's
+// keyboard, in a new line and in Modificar: Shift+Tab from DEBE and from HABER goes back to the
+// box before, Tab from DEBE goes on to the button that takes the line; HABER left with "0" shows
+// 0.00 as the other amounts do. The document type that names the due date (Factura: "Vence")
+// leaves its label's letter shown, and the letter takes the focus to the date.
+TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    auto* asientos = NuevoVoucherDeCompra();
+    ASSERT_NE(asientos, nullptr);
+    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-"; };
+    const auto escribir = [&](QLineEdit* caja, const char* texto) {
+        Clic(caja);
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        teclado.Escribir(texto);
+        QTest::qWait(150);
+    };
+    const auto pulsar = [&](unsigned long tecla, std::initializer_list<unsigned long> con = {}) {
+        teclado.Pulsar(tecla, con);
+        QTest::qWait(250);
+    };
+    std::vector<std::string> vistos;
+    // From each amount box: back by Shift+Tab, on by Tab.
+    const auto importes = [&](vouchers::Transacciones1& e, const std::string& modo) {
+        escribir(e.ui.txtDebe, "1000");
+        pulsar(TecladoDelServidor::kTab, {TecladoDelServidor::kShift});
+        vistos.push_back(modo + " DEBE shift+tab: " + foco());
+        escribir(e.ui.txtHaber, "0");
+        pulsar(TecladoDelServidor::kTab, {TecladoDelServidor::kShift});
+        vistos.push_back(modo + " HABER shift+tab: " + foco() + ", HABER " + e.ui.txtHaber->text().toStdString());
+        escribir(e.ui.txtDebe, "500");
+        pulsar(TecladoDelServidor::kTab);
+        vistos.push_back(modo + " DEBE tab: " + foco() + ", DEBE " + e.ui.txtDebe->text().toStdString());
+    };
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
+                sesion.ResultadoDialogo = "";
+                e.cmdStandard[1]->click();
+                return;
+            }
+            Clic(e.ui.txtAuxiliar);
+            Teclear(contable::kProveedor);
+            Clic(e.ui.txtDetalle->lineEdit());
+            Teclear("Compra de mercaderia");
+            escribir(e.ui.txtDocumento, "01");
+            pulsar(TecladoDelServidor::kTab);
+            QLabel* vence = nullptr;
+            for (QLabel* l : e.findChildren<QLabel*>())
+                if (l->buddy() == e.ui.txtVencimiento) vence = l;
+            vistos.push_back("Factura: " + (vence ? vence->text().toStdString() : std::string("sin etiqueta")));
+            escribir(e.ui.txtSerie, "F001");
+            escribir(e.ui.txtNDocumento, "202");
+            pulsar('v', {TecladoDelServidor::kAlt});
+            vistos.push_back("alt+v: " + foco());
+            importes(e, "nueva");
+            Aceptar(e);
+        });
+        e.exec();
+    });
+    QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(300);
+    // Modificar on the line accepted.
+    ASSERT_GE(asientos->GridManagerDetails->lRegistros, 1) << ::testing::PrintToString(vistos) << ::testing::PrintToString(msgs.texts());
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            importes(e, "modificar");
+            sesion.ResultadoDialogo = "";
+            e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    auto* g = asientos->controles()->TDBGrid2;
+    g->ClearSelBookmarks();
+    g->setBookmark(0);
+    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
+    QTest::qWait(300);
+    vouchers::FijarMostrarEditor({});
+    EXPECT_EQ(vistos, (std::vector<std::string>{
+                          "Factura: &Vence", "alt+v: txtVencimiento",
+                          "nueva DEBE shift+tab: txtCambio", "nueva HABER shift+tab: txtDebe, HABER 0.00",
+                          "nueva DEBE tab: cmdStandard_0, DEBE 500.00",
+                          "modificar DEBE shift+tab: txtCambio", "modificar HABER shift+tab: txtDebe, HABER 0.00",
+                          "modificar DEBE tab: cmdStandard_0, DEBE 500.00"}))
+        << ::testing::PrintToString(msgs.texts());
+}
+
+// The rate prompt of a date without rates: a rate that is no number, typed at the display's
+// keyboard into either box, is refused naming its box however the prompt is left (Tab to the
+// other box, Alt+A, Enter, a click on Aceptar); back in the box, the refused text is selected,
+// so that the rate typed next takes its place.
+TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    enum class Salida { Tab, Letra, Enter, Clic };
+    struct Caso {
+        const char* compra;
+        const char* venta;   // nullptr: the prompt is left from Compra
+        Salida salida;
+    };
+    const Caso casos[] = {{"x1", nullptr, Salida::Tab},       {"abc", nullptr, Salida::Letra}, {"x1", nullptr, Salida::Enter},
+                          {"3.355", "abc", Salida::Letra},    {"3.355", "abc", Salida::Enter}, {"3.355", "abc", Salida::Clic},
+                          {"3.355", "x1", Salida::Letra}};
+    for (const Caso& c : casos) {
+        const std::string rechazado = c.venta ? c.venta : c.compra;
+        SCOPED_TRACE(std::string(c.compra) + " / " + (c.venta ? c.venta : "-") + " " + std::to_string(static_cast<int>(c.salida)));
+        CajasDelGestor cajas;
+        masters::AgregarTC d(sesion, nullptr, principal.get());
+        d.StringFecha = "05/11/2024";
+        std::string visto;
+        QTimer::singleShot(0, &d, [&] {
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
+                d.reject();
+                return;
+            }
+            teclado.Escribir(c.compra);
+            if (c.venta) {
+                teclado.Pulsar(TecladoDelServidor::kTab);
+                teclado.Escribir(c.venta);
+            }
+            QTest::qWait(100);
+            switch (c.salida) {
+            case Salida::Tab: teclado.Pulsar(TecladoDelServidor::kTab); break;
+            case Salida::Letra: teclado.Pulsar('a', {TecladoDelServidor::kAlt}); break;
+            case Salida::Enter: teclado.Pulsar(TecladoDelServidor::kReturn); break;
+            case Salida::Clic: QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("cmdStandard_0")), Qt::LeftButton); break;
+            }
+            (void)QTest::qWaitFor([&] { return !cajas.textos.empty() && QApplication::activeWindow() == &d; }, 5000);
+            QTest::qWait(300);
+            auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            visto = NombreDe(caja) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
+            teclado.Escribir("3.365");
+            QTest::qWait(200);
+            visto += " " + (caja ? caja->text().toStdString() : std::string());
+            d.reject();
+        });
+        d.exec();
+        const std::string nombre = c.venta ? "txtVenta" : "txtCompra";
+        EXPECT_EQ(cajas.textos.size(), 1u) << ::testing::PrintToString(cajas.textos);
+        EXPECT_EQ(visto, nombre + " (QLineEdit) [" + rechazado + "] 3.365");
+    }
+}
+
+// A run that ends in the error list, as the exchange difference, the importers and the recovery
+// end: its dialog shows "Listado de Errores" once its boxes are answered, and closes when the list
+// does. The list left by its Aceptar's letter and Alt+H typed at once after it (both keys sent
+// together, or the second as soon as the server took the first): the list and the run's dialog
+// close, and the letter reaches the main window, whose menu Archivo opens.
+TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    principal->registrarDialogo("PruebaListadoDeErrores", [this] {
+        auto d = std::make_unique<QDialog>(principal.get());
+        d->setObjectName(QStringLiteral("PruebaListadoDeErrores"));
+        QDialog* dialogo = d.get();
+        QTimer::singleShot(0, dialogo, [dialogo] {
+            frmErrores lista(dialogo);
+            ListarErrores(lista, {"Voucher 700-000001 descuadrado: Debe 118.00, Haber 218.83"});
+            ui::modalDialogs()(lista);
+            dialogo->accept();
+        });
+        return d;
+    });
+    std::vector<std::string> vistos;
+    for (const bool juntas : {true, false}) {
+        QTimer lista;
+        QObject::connect(&lista, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->objectName() != QStringLiteral("frmErrores") || QApplication::activeWindow() != m) return;
+            lista.stop();
+            teclado.Pulsar('a', {TecladoDelServidor::kAlt}, juntas);
+            teclado.Pulsar('h', {TecladoDelServidor::kAlt});
+        });
+        lista.start(50);
+        principal->ActiveBar31_ToolClick("PruebaListadoDeErrores");
+        lista.stop();
+        QMenu* menu = nullptr;
+        const bool abierto = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
+        vistos.push_back(std::string(juntas ? "juntas: " : "seguidas: ") +
+                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
+                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
+        if (menu) menu->close();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo"})) << ::testing::PrintToString(msgs.texts());
 }
 
 // A dialog of the main window closed after its last box leaves the main window active, so that
