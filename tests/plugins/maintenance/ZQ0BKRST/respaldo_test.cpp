@@ -731,6 +731,45 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
 namespace vorlan::test {
 namespace {
 
+// A restore of two files while another workstation holds one: the box says first that less was
+// done than asked, with the count and the file left out with its reason, then what was restored.
+TEST_F(Respaldo, LaRestauracionDeMenosArchivosDeLosElegidosLoDicePrimero) {
+    const std::string otra = "D2099999999924.db";
+    const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base, otra}, d, nullptr).error, "");
+    common::ParametrosdeSesion p;
+    p.tdb = &s.BaseSistema;
+    p.setDataFolder(datos);
+    p.tcEmpPro = kCodigo;
+    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+    auto& modal = ui::modalDialogs();
+    const auto previo = modal;
+    modal = [](QDialog& dlg) {
+        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&dlg)) {
+            l->SeleccionarTodo();
+            l->Aceptar();
+        }
+    };
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(d);
+        ASSERT_EQ(w.ArchivosElegidos().size(), 2u);
+        Database retenida = Database::open(datos / base);
+        retenida.execute("BEGIN IMMEDIATE");
+        w.cmdAceptar_Click();
+    }
+    modal = previo;
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const std::string& t = boxes.boxes()[0].text;
+    EXPECT_EQ(boxes.boxes()[0].icon, ui::Icon::Warning) << t;
+    EXPECT_EQ(t.rfind("Proceso incompleto: no se restauro 1 de 2 Archivo(s).\nNo restaurados:\n  " + base +
+                          ": la base de datos se encuentra en uso\nSe restauro 1 Archivo(s).",
+                      0),
+              0u)
+        << t;
+    EXPECT_EQ(t.find("Proceso Completo"), std::string::npos) << t;
+}
+
 // A company file behind the database password is compacted, backed up and restored through the
 // opener the main program hands over; the plug-in never sees the password.
 TEST_F(Respaldo, AFileBehindThePasswordGoesThroughTheOpener) {
