@@ -1213,6 +1213,23 @@ protected:
         QApplication::processEvents();
         return asientos;
     }
+    // The editor shown for the purchase's own line (6011), once the manager made it active; the
+    // template's other lines are left by Cancelar.
+    bool LineaDeCompra(vouchers::Transacciones1& e) {
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+        if (e.ui.cmbPlan->currentText().trimmed() == QStringLiteral("6011")) return true;
+        sesion.ResultadoDialogo = "";
+        e.cmdStandard[1]->click();
+        return false;
+    }
+    // Modificar on the voucher's first line.
+    static void ModificarPrimeraLinea(vouchers::Transacciones& asientos) {
+        auto* g = asientos.controles()->TDBGrid2;
+        g->ClearSelBookmarks();
+        g->setBookmark(0);
+        QTest::mouseClick(asientos.findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
+        QTest::qWait(300);
+    }
     static void Clic(QWidget* caja) {
         QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
         QTest::qWait(100);
@@ -1392,12 +1409,7 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
     });
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
-            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
-            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
-                sesion.ResultadoDialogo = "";
-                e.cmdStandard[1]->click();
-                return;
-            }
+            if (!LineaDeCompra(e)) return;
             // The document's date has no rate.
             sesion.BaseEmpresa.execute("DELETE FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Ca]) +
                                            " WHERE Fecha = ?",
@@ -1497,12 +1509,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
     // The voucher's line, typed as the bookkeeper does; the template's next line is left.
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
-            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
-            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
-                sesion.ResultadoDialogo = "";
-                e.cmdStandard[1]->click();
-                return;
-            }
+            if (!LineaDeCompra(e)) return;
             PrimeraLineaDeCompra(e);
         });
         e.exec();
@@ -1548,11 +1555,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
         });
         e.exec();
     });
-    auto* g = asientos->controles()->TDBGrid2;
-    g->ClearSelBookmarks();
-    g->setBookmark(0);
-    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
-    QTest::qWait(300);
+    ModificarPrimeraLinea(*asientos);
     vouchers::FijarMostrarEditor({});
     const std::string nombre = sesion.BaseEmpresa
                                    .scalar("SELECT Nombre FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Pl]) +
@@ -1689,12 +1692,7 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
     };
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
-            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
-            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
-                sesion.ResultadoDialogo = "";
-                e.cmdStandard[1]->click();
-                return;
-            }
+            if (!LineaDeCompra(e)) return;
             Clic(e.ui.txtAuxiliar);
             Teclear(contable::kProveedor);
             Clic(e.ui.txtDetalle->lineEdit());
@@ -1727,11 +1725,7 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
         });
         e.exec();
     });
-    auto* g = asientos->controles()->TDBGrid2;
-    g->ClearSelBookmarks();
-    g->setBookmark(0);
-    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
-    QTest::qWait(300);
+    ModificarPrimeraLinea(*asientos);
     vouchers::FijarMostrarEditor({});
     EXPECT_EQ(vistos, (std::vector<std::string>{
                           "Factura: &Vence", "alt+v: txtVencimiento",
