@@ -1230,6 +1230,25 @@ protected:
         QTest::mouseClick(asientos.findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
         QTest::qWait(300);
     }
+    // A month-end run's dialog filled as the bookkeeper fills it: the accounts the company leaves
+    // empty chosen from their lists by typing, the month's rates typed where the run asks for them.
+    static void LlenarProceso(QWidget& d) {
+        for (const char* nombre : {"cmbPlan1", "cmbPlan2", "cmbPlan3"}) {
+            auto* lista = d.findChild<QComboBox*>(QString::fromLatin1(nombre));
+            if (!lista || !lista->currentText().trimmed().isEmpty() || lista->count() == 0) continue;
+            QTest::mouseClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista, Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), lista->itemText(0).trimmed());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(100);
+        }
+        for (auto* tasa : d.findChildren<QDoubleSpinBox*>()) {
+            if (!tasa->isEnabled() || tasa->value() > 0.0015) continue;   // 0.001 stands for none
+            QTest::mouseClick(tasa, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3") + tasa->locale().decimalPoint() + QStringLiteral("7"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    }
     static void Clic(QWidget* caja) {
         QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
         QTest::qWait(100);
@@ -1600,23 +1619,7 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
                                  3000))
                 return;
             vistos.push_back(std::string(clave) + " abierto");
-            // The run's accounts the company leaves empty, chosen from their lists by typing.
-            for (const char* nombre : {"cmbPlan1", "cmbPlan2", "cmbPlan3"}) {
-                auto* lista = d->findChild<QComboBox*>(QString::fromLatin1(nombre));
-                if (!lista || !lista->currentText().trimmed().isEmpty() || lista->count() == 0) continue;
-                QTest::mouseClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista, Qt::LeftButton);
-                QTest::keyClicks(QApplication::focusWidget(), lista->itemText(0).trimmed());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QTest::qWait(100);
-            }
-            // The month's rates, typed where the run asks for them.
-            for (auto* tasa : d->findChildren<QDoubleSpinBox*>()) {
-                if (!tasa->isEnabled() || tasa->value() > 0.0015) continue;   // 0.001 stands for none
-                QTest::mouseClick(tasa, Qt::LeftButton);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3") + tasa->locale().decimalPoint() + QStringLiteral("7"));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
+            LlenarProceso(*d);
             enter.start(100);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
         });
@@ -1842,6 +1845,81 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
         QTest::qWait(200);
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo"})) << ::testing::PrintToString(msgs.texts());
+}
+
+// The exchange difference of December run by the keyboard on a month with an unbalanced voucher:
+// its boxes answered by Enter, then "Listado de Errores" left by its Aceptar's letter with Alt+H
+// typed at once after it at the display's keyboard (sent together, or as soon as the server took
+// the first). The list and the run's dialog close and Archivo opens.
+TEST_F(Gestor, TrasElListadoDeErroresDeLaDiferenciaDeCambioAltHAbreArchivo) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    ASSERT_NO_FATAL_FAILURE(Preparar("UtDifdeCambio"));
+    ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
+    {
+        contable::Asentador a(sesion);
+        a.periodo(sesion.MesProceso);
+        a.dia(10);
+        ASSERT_TRUE(a.voucher("700", "000001", {a.linea("6011", "118.00", "0"),
+                                                a.documento("4212", "0", "218.83", contable::kProveedor, "01", "F001",
+                                                            "00000701")}))
+            << ::testing::PrintToString(msgs.texts());
+    }
+    ui::setMessageService(nullptr);
+    std::vector<std::string> vistos;
+    for (const bool juntas : {true, false}) {
+        std::vector<std::string> cajas;
+        QTimer enter;
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || QApplication::activeWindow() != m) return;
+            if (auto* caja = qobject_cast<QMessageBox*>(m)) {
+                cajas.push_back(caja->text().section(QLatin1Char('\n'), 0, 0).toStdString());
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
+            } else if (m->objectName() == QStringLiteral("frmErrores")) {
+                enter.stop();
+                cajas.push_back("Listado de Errores");
+                teclado.Pulsar('a', {TecladoDelServidor::kAlt}, juntas);
+                teclado.Pulsar('h', {TecladoDelServidor::kAlt});
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            QWidget* d = nullptr;
+            if (!QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                 3000))
+                return;
+            LlenarProceso(*d);
+            enter.start(50);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
+        });
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            vistos.push_back("detenido en " + NombreDe(m));
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            vigia.start(2000);
+        });
+        vigia.start(30000);
+        principal->ActiveBar31_ToolClick("UtDifdeCambio");
+        vigia.stop();
+        enter.stop();
+        QMenu* menu = nullptr;
+        const bool abierto = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
+        vistos.push_back(std::string(juntas ? "juntas: " : "seguidas: ") + ::testing::PrintToString(cajas) + " " +
+                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
+                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
+        if (menu) menu->close();
+        QTest::qWait(200);
+    }
+    ui::setMessageService(&msgs);
+    const std::string cajas = "{ \"Proceso completo.\", \"Listado de Errores\" } ";
+    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: " + cajas + "Archivo", "seguidas: " + cajas + "Archivo"}));
 }
 
 // A dialog of the main window closed after its last box leaves the main window active, so that
