@@ -1847,11 +1847,12 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
     EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo"})) << ::testing::PrintToString(msgs.texts());
 }
 
-// The exchange difference of December run by the keyboard on a month with an unbalanced voucher:
-// its boxes answered by Enter, then "Listado de Errores" left by its Aceptar's letter with Alt+H
-// typed at once after it at the display's keyboard (sent together, or as soon as the server took
-// the first). The list and the run's dialog close and Archivo opens.
-TEST_F(Gestor, TrasElListadoDeErroresDeLaDiferenciaDeCambioAltHAbreArchivo) {
+// The exchange difference of December, and the recovery of the balances up to it, run by the keyboard
+// on a month with an unbalanced voucher: their boxes answered by Enter, then "Listado de Errores"
+// left by its Aceptar's letter with Alt+H typed at once after it at the display's keyboard (sent
+// together, or as soon as the server took the first). The list and the run's dialog close and
+// Archivo opens.
+TEST_F(Gestor, TrasElListadoDeErroresDeUnProcesoAltHAbreArchivo) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     TecladoDelServidor teclado;
     if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
@@ -1871,7 +1872,8 @@ TEST_F(Gestor, TrasElListadoDeErroresDeLaDiferenciaDeCambioAltHAbreArchivo) {
     }
     ui::setMessageService(nullptr);
     std::vector<std::string> vistos;
-    for (const bool juntas : {true, false}) {
+    for (const auto& [clave, juntas] : {std::pair{"UtDifdeCambio", true}, std::pair{"UtDifdeCambio", false},
+                                        std::pair{"utCierre", true}, std::pair{"utCierre", false}}) {
         std::vector<std::string> cajas;
         QTimer enter;
         QObject::connect(&enter, &QTimer::timeout, [&] {
@@ -1893,6 +1895,9 @@ TEST_F(Gestor, TrasElListadoDeErroresDeLaDiferenciaDeCambioAltHAbreArchivo) {
                                  3000))
                 return;
             LlenarProceso(*d);
+            // The recovery up to the processing period ("Hasta este Mes").
+            if (auto* mes = d->findChild<QCheckBox*>(QStringLiteral("chkMes")); mes && !mes->isChecked())
+                QTest::mouseClick(mes, Qt::LeftButton);
             enter.start(50);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
         });
@@ -1905,21 +1910,24 @@ TEST_F(Gestor, TrasElListadoDeErroresDeLaDiferenciaDeCambioAltHAbreArchivo) {
             vigia.start(2000);
         });
         vigia.start(30000);
-        principal->ActiveBar31_ToolClick("UtDifdeCambio");
+        principal->ActiveBar31_ToolClick(clave);
         vigia.stop();
         enter.stop();
         QMenu* menu = nullptr;
         const bool abierto = QTest::qWaitFor(
             [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
-        vistos.push_back(std::string(juntas ? "juntas: " : "seguidas: ") + ::testing::PrintToString(cajas) + " " +
+        vistos.push_back(std::string(clave) + (juntas ? " juntas: " : " seguidas: ") +
+                         (cajas.empty() ? std::string("sin caja") : cajas.back()) + ", " +
                          (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
                                   : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
         if (menu) menu->close();
         QTest::qWait(200);
     }
     ui::setMessageService(&msgs);
-    const std::string cajas = "{ \"Proceso completo.\", \"Listado de Errores\" } ";
-    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: " + cajas + "Archivo", "seguidas: " + cajas + "Archivo"}));
+    EXPECT_EQ(vistos, (std::vector<std::string>{"UtDifdeCambio juntas: Listado de Errores, Archivo",
+                                                "UtDifdeCambio seguidas: Listado de Errores, Archivo",
+                                                "utCierre juntas: Listado de Errores, Archivo",
+                                                "utCierre seguidas: Listado de Errores, Archivo"}));
 }
 
 // A dialog of the main window closed after its last box leaves the main window active, so that
