@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +17,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <memory>
 
 #include "report/salida.h"
 #include "ui/messages.h"
@@ -113,12 +119,79 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
     cmdStandard_->setObjectName(QStringLiteral("cmdStandard"));
     cmdStandard_->setGeometry(392, 336, 80, 27);
     cmdStandard_->setAutoDefault(false);
+    // Its letter closes the window at once, as Enter closes a message box, not once the button
+    // has shown itself pressed: the keys typed next are the next window's.
+    cmdStandard_->installEventFilter(this);
     connect(cmdStandard_, &QPushButton::clicked, this, &frmErrores::cmdStandard_Click);
     connect(cmdListado_, &QPushButton::clicked, this, &frmErrores::cmdListado_Click);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
+}
+
+// The keys typed once the window closed, that the window system still gives it (it has not yet
+// told of the window that takes the keyboard), are handed to the window that takes it next, as a
+// message box's are: to its focus widget once it is the active window, within a moment.
+namespace {
+class TeclasSiguientes : public QObject {
+public:
+    TeclasSiguientes(std::vector<std::unique_ptr<QKeyEvent>> teclas, const QWidget* cerrada)
+        : QObject(qApp), teclas_(std::move(teclas)), cerrada_(cerrada) {
+        connect(&espera_, &QTimer::timeout, this, &TeclasSiguientes::entregar);
+        espera_.start(20);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+private:
+    void entregar() {
+        QWidget* activa = QApplication::activeWindow();
+        if (!activa || activa == cerrada_ || !activa->isVisible()) return;
+        espera_.stop();
+        QWidget* destino = activa->focusWidget() ? activa->focusWidget() : activa;
+        QPointer<QWidget> vivo(destino);
+        for (auto& t : teclas_) {
+            if (!vivo) break;
+            QKeyEvent copia(t->type(), t->key(), t->modifiers(), t->text(), t->isAutoRepeat(), static_cast<quint16>(t->count()));
+            QApplication::sendEvent(vivo, &copia);
+        }
+        deleteLater();
+    }
+    std::vector<std::unique_ptr<QKeyEvent>> teclas_;
+    const QWidget* cerrada_;
+    QTimer espera_;
+};
+} // namespace
+
+bool frmErrores::eventFilter(QObject* o, QEvent* e) {
+    if (o == cmdStandard_ && e->type() == QEvent::Shortcut && cmdStandard_->isEnabled()) {
+        cmdStandard_->click();
+        return true;
+    }
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !isVisible()) {
+        const auto* w = qobject_cast<QWidget*>(o);
+        if (o == static_cast<QObject*>(windowHandle()) || (w && w->window() == this)) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool modificador = k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control ||
+                                     k->key() == Qt::Key_Meta || k->key() == Qt::Key_AltGr;
+            if (!modificador && (e->type() == QEvent::KeyPress || !siguientes_.empty()))
+                siguientes_.push_back(std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(),
+                                                                  k->isAutoRepeat(), static_cast<quint16>(k->count())));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmErrores::done(int r) {
+    // Closed: the keys that still come to it are kept for the next window.
+    qApp->installEventFilter(this);
+    QDialog::done(r);
+}
+
+frmErrores::~frmErrores() {
+    qApp->removeEventFilter(this);
+    if (!siguientes_.empty()) new TeclasSiguientes(std::move(siguientes_), this);
 }
 
 void frmErrores::AddItem(const QString& entrada) { List1_->addItem(entrada); }

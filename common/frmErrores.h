@@ -4,7 +4,10 @@
 // "LISTADO DE ERRORES", one print job per copy asked for.
 #include <QDialog>
 
+#include <QKeyEvent>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,10 @@ class frmErrores : public QDialog {
     Q_OBJECT
 public:
     explicit frmErrores(QWidget* owner = nullptr);
+    ~frmErrores() override;
+    frmErrores(const frmErrores&) = delete;
+    frmErrores& operator=(const frmErrores&) = delete;
+    void done(int r) override;
 
     QListWidget* List1() const { return List1_; }
     void AddItem(const QString& entrada);
@@ -51,6 +58,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QListWidget* List1_;
@@ -58,6 +66,8 @@ private:
     QPushButton* cmdListado_;
     bool conHora_ = false;
     bool ajustada_ = false;
+    // The keys that came once the window closed, for the window that takes the keyboard next.
+    std::vector<std::unique_ptr<QKeyEvent>> siguientes_;
 };
 
 // Adds the entries to the window's list, one a row: what an importer found wrong, or the

@@ -215,11 +215,10 @@ AgregarTC::AgregarTC(shell::Sesion& sesion, QSettings* settings, QWidget* parent
             if (!nuevo || nuevo->window() != this || nuevo == cmdStandard[0] || nuevo == cmdStandard[1]) return;
             if (const Falla falla = TasaTecleada(e); !falla.ok()) {
                 Mostrar(falla);
-                e->setFocus();
+                VolverA(e);
             } else if (NumeroDe(e, kDecimalesTC) == 0) {
                 app::ShowStandardMessage(1, NombreTasa(e));
-                e->setFocus();
-                e->selectAll();
+                VolverA(e);
             }
         });
     }
@@ -257,6 +256,13 @@ AgregarTC::~AgregarTC() {
 
 std::string AgregarTC::NombreTasa(const QLineEdit* caja) const { return caja == txtCompra ? "Compra" : "Venta"; }
 
+// A refused rate keeps the focus with its text selected, whatever the refusal: the rate typed
+// next takes the place of what was refused.
+void AgregarTC::VolverA(QLineEdit* caja) {
+    caja->setFocus();
+    caja->selectAll();
+}
+
 void AgregarTC::showEvent(QShowEvent* e) {
     if (const auto f = FechaDeTexto(StringFecha)) lblTC[1]->setText(QString::fromStdString(common::clsCadenas::FechaTexto(*f)));
     // The date without a rate is named, and the keys typed next go into the buying rate, in
@@ -281,14 +287,13 @@ void AgregarTC::cmdStandard_Click(int index) {
     for (QLineEdit* e : {txtCompra, txtVenta}) {
         if (const Falla f = TasaTecleada(e); !f.ok()) {
             Mostrar(f);
-            e->setFocus();
+            VolverA(e);
             return;
         }
         if (NumeroDe(e, kDecimalesTC) <= 0) {
-            // The box is named, as the master form names it, and keeps the focus, its text selected.
+            // The box is named, as the master form names it.
             app::ShowStandardMessage(1, NombreTasa(e));
-            e->setFocus();
-            e->selectAll();
+            VolverA(e);
             return;
         }
     }

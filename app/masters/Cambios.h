@@ -63,6 +63,7 @@ protected:
 
 private:
     std::string NombreTasa(const QLineEdit* caja) const;
+    static void VolverA(QLineEdit* caja);
     shell::Sesion& s_;
     QSettings* settings_;
 };

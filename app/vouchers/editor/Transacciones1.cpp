@@ -58,6 +58,7 @@ constexpr const char* kFechaNunca = "29/10/1998";
 constexpr const char* kPropiedadLargo = "largoFormato";
 // Decimals a number box keeps (2 when not set).
 constexpr const char* kPropiedadDecimales = "decimalesNumero";
+constexpr const char* kPropiedadLetra = "letraAcceso";
 
 // The pattern of LIKE for the codes that begin with a text.
 std::string PatronPrefijo(const std::string& prefijo) {
@@ -127,7 +128,19 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent)
     chkPosicion = {ui.chkPosicion_0, ui.chkPosicion_1, ui.chkPosicion_2, ui.chkPosicion_3};
     cmdLista = {ui.cmdLista_0, ui.cmdLista_1, ui.cmdLista_2};
     for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy()) captions_.emplace_back(l->buddy(), l);
+        if (l->buddy()) {
+            captions_.emplace_back(l->buddy(), l);
+            // The label's access letter, kept through the texts the document type gives it.
+            const QString t = l->text();
+            for (qsizetype i = 0; i + 1 < t.size(); ++i)
+                if (t[i] == QLatin1Char('&')) {
+                    if (t[i + 1] != QLatin1Char('&')) {
+                        l->setProperty(kPropiedadLetra, t[i + 1]);
+                        break;
+                    }
+                    ++i;
+                }
+        }
     ui.cmbMoneda->addItem(QStringLiteral("Nacional"), QStringLiteral("0"));
     ui.cmbMoneda->addItem(QStringLiteral("Extranjera"), QStringLiteral("1"));
     for (QLineEdit* caja : {ui.txtSerie, ui.txtNDocumento, ui.txtNroAl, ui.txtSerieReferencia, ui.txtReferencia})
@@ -448,9 +461,17 @@ std::string Transacciones1::NombreCampo(const QWidget* campo) const {
     return S(caption.trimmed());
 }
 
+// A text without a letter of its own shows the label's letter where the text holds it.
 void Transacciones1::Caption(QWidget* caja, const QString& texto) {
-    for (const auto& [c, l] : captions_)
-        if (c == caja && l->text() != texto) l->setText(texto);
+    for (const auto& [c, l] : captions_) {
+        if (c != caja) continue;
+        QString nuevo = texto;
+        if (const QVariant letra = l->property(kPropiedadLetra); letra.isValid() && !texto.contains(QLatin1Char('&'))) {
+            const qsizetype i = nuevo.indexOf(letra.toChar(), 0, Qt::CaseInsensitive);
+            if (i >= 0) nuevo.insert(i, QLatin1Char('&'));
+        }
+        if (l->text() != nuevo) l->setText(nuevo);
+    }
 }
 
 void Transacciones1::MostrarCaja(QWidget* caja, bool mostrar) {
@@ -1452,7 +1473,13 @@ void Transacciones1::RellenarNumero(QLineEdit* caja, bool siVacio) {
     caja->setText(Q(clsCadenas::PadLeft(S(caja->text()), 8, "0")));
 }
 
+// An amount left shows as every amount of the line does ("0" as 0.00); an empty box stays empty.
+void Transacciones1::ImporteDejado(QLineEdit* caja) {
+    if (!Trim(caja->text()).empty()) PonerImporte(caja, Importe(caja));
+}
+
 void Transacciones1::txtDebe_LostFocus(bool porTab) {
+    ImporteDejado(ui.txtDebe);
     if (Importe(ui.txtDebe) > db::Currency()) PonerImporte(ui.txtHaber, db::Currency());
     // Left by Tab, the amount goes on to the button that takes the line; a click, an access
     // letter or the editor itself taking the focus to another box keeps it there, for the keys
@@ -1475,6 +1502,7 @@ void Transacciones1::txtCodigoReferencia_LostFocus() {
 }
 
 void Transacciones1::txtHaber_LostFocus() {
+    ImporteDejado(ui.txtHaber);
     if (Importe(ui.txtHaber) > db::Currency()) PonerImporte(ui.txtDebe, db::Currency());
 }
 
@@ -1565,13 +1593,14 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         if (devolviendoFoco_) return false;          // on the way back to a refused field
         if (yaValidado_ == w) return false;          // checked by its Enter or Tab just now
         enEventoFoco_ = true;
-        const bool tab = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason;
+        // Tab goes on; Shift+Tab goes back to the box before, as from any box.
+        const bool tab = fe->reason() == Qt::TabFocusReason;
         if (w == ui.cmbPlan) {
             if (!swRepetirMouse_) CorrerValidacion(w);
         } else if (w == ui.txtDocumento) {
             if (SalirDeDocumento(w)) txtDocumento_LostFocus();
         } else if (w == ui.txtFDocumento) {
-            if (CorrerValidacion(w)) txtFDocumento_LostFocus(fe->reason() == Qt::TabFocusReason);
+            if (CorrerValidacion(w)) txtFDocumento_LostFocus(tab);
         } else if (w == ui.txtNombre) {
             txtNombre_LostFocus();
         } else if (w == ui.txtCodigoReferencia) {

@@ -137,6 +137,7 @@ public:
     // Number boxes.
     static db::Currency Importe(const QLineEdit* caja);
     static void PonerImporte(QLineEdit* caja, db::Currency valor);
+    static void ImporteDejado(QLineEdit* caja);
     static double Tasa(const QLineEdit* caja);
     static void PonerTasa(QLineEdit* caja, double valor);
     static double Numero(const QLineEdit* caja);

@@ -439,6 +439,7 @@ Resultado CopiarTodoUnaVez(const Contexto& c, Avance* avance) {
                         nuevos[fila[static_cast<std::size_t>(f.registro)].toInt()] = *igual;
                     }
                 }
+                r.existentes += static_cast<std::int64_t>(f.valores.size() - faltan.size());
                 const std::int64_t n = Insertar(*c.destino, t, f, faltan, k == Tr ? &nuevos : nullptr);
                 if (k == Tr) EnlazarCadenas(*c.destino, t, f, faltan, nuevos);
                 if (k == Tr && n > 0) asientos::MarcarPeriodoPorRecuperar(*c.destino, NombreTabla(Gr, c.ano, mes), std::stoi(mes));
@@ -466,21 +467,31 @@ std::string DetallePorTabla(const Resultado& r) {
     std::string s;
     for (const auto& [tabla, n] : r.porTabla)
         if (n > 0) s += "\n" + tabla + ": " + std::to_string(n) + " registros";
-    for (const auto& t : r.mesesBloqueados) s += "\n" + t + ": no copiada. " + kMesBloqueado;
+    return s;
+}
+
+// The parts left out, each with its count and its reason, one a line, each ending its line.
+std::string NoCopiado(const Resultado& r) {
+    std::string s;
+    if (r.existentes > 0)
+        s += "No se copiaron " + std::to_string(r.existentes) + " registros: ya existen en la empresa.\n";
+    for (const auto& t : r.mesesBloqueados) s += t + ": no copiada. " + kMesBloqueado + "\n";
     return s;
 }
 
 constexpr const char* kRecuperacion =
     "Ejecute la opción Recuperación de Saldos\ndel Menu de Utilitarios para actualizar los Saldos.";
 
+std::string Recuperacion(const Resultado& r) { return r.total > 0 ? std::string("\n") + kRecuperacion : std::string(); }
+
 } // namespace
 
 std::string MensajeVouchers(const Resultado& r) {
-    return "Cantidad de Registros Importados " + std::to_string(r.lineas) + DetallePorTabla(r) + "\n" + kRecuperacion;
+    return NoCopiado(r) + "Cantidad de Registros Importados " + std::to_string(r.lineas) + DetallePorTabla(r) + Recuperacion(r);
 }
 
 std::string MensajeCopiarTodo(const Resultado& r) {
-    return std::to_string(r.total) + " Registros Importados" + DetallePorTabla(r) + "\n" + kRecuperacion;
+    return NoCopiado(r) + std::to_string(r.total) + " Registros Importados" + DetallePorTabla(r) + Recuperacion(r);
 }
 
 } // namespace vorlan::plugins::imex

@@ -83,6 +83,7 @@ struct Resultado {
     std::int64_t lineas = 0;   // journal lines
     std::int64_t total = 0;    // every row
     std::vector<std::string> mesesBloqueados;   // journal tables left out: their month is locked
+    std::int64_t existentes = 0;   // rows left out: the company holds them already
     void sumar(const std::string& tabla, std::int64_t n, bool esDiario);
 };
 
@@ -127,7 +128,8 @@ struct Avance {
 // nothing is written.
 Resultado CopiarTodo(const Contexto& c, Avance* avance = nullptr);
 
-// The closing messages.
+// The closing messages: what was left out first, each part with its count and its reason; the
+// recovery of the balances is asked for only when something was written.
 std::string MensajeVouchers(const Resultado& r);
 std::string MensajeCopiarTodo(const Resultado& r);
 

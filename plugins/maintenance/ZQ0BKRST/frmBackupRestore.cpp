@@ -344,8 +344,15 @@ void frmBackupRestore::Restaurar() {
     } catch (...) {
         registro += "\nNo se pudo actualizar el registro de empresas: " + bkrst::MotivoDeFalla();
     }
-    app::MsgInformation("Proceso Completo.\nSe restauro " + std::to_string(r.restaurados.size()) + " Archivo(s)." + faltan +
-                        registro);
+    const std::string restaurados = "Se restauro " + std::to_string(r.restaurados.size()) + " Archivo(s).";
+    if (r.noRestaurados.empty()) {
+        app::MsgInformation("Proceso Completo.\n" + restaurados + registro);
+        return;
+    }
+    // Less than asked: said first, each file left out with its reason.
+    app::MsgWarning("Proceso incompleto: no se restauro " + std::to_string(r.noRestaurados.size()) + " de " +
+                    std::to_string(r.noRestaurados.size() + r.restaurados.size()) + " Archivo(s)." + faltan + "\n" +
+                    restaurados + registro);
 }
 
 // ---------------------------------------------------------------- tick list

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,6 +64,7 @@
 #include "recovery/Recuperacion.h"
 #include "ui_Transacciones.h"
 #include "datos_publicados.h"
+#include "frmErrores.h"
 
 namespace vorlan::test {
 namespace {
@@ -1184,6 +1186,61 @@ private:
     QTimer reanudar_;
 };
 
+// Keys typed at the display's keyboard (the XTEST extension, as a user's keyboard types them):
+// they reach the window the window system gives them to, not a widget the test chooses, and as
+// fast as the server takes them. Loaded where the display has the library; `listo()` says so.
+class TecladoDelServidor {
+public:
+    TecladoDelServidor() {
+        x11_ = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst_ = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11_ || !xtst_) return;
+        abrir_ = reinterpret_cast<void* (*)(const char*)>(::dlsym(x11_, "XOpenDisplay"));
+        cerrar_ = reinterpret_cast<int (*)(void*)>(::dlsym(x11_, "XCloseDisplay"));
+        codigo_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(::dlsym(x11_, "XKeysymToKeycode"));
+        vaciar_ = reinterpret_cast<int (*)(void*, int)>(::dlsym(x11_, "XSync"));
+        tecla_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(::dlsym(xtst_, "XTestFakeKeyEvent"));
+        if (abrir_ && cerrar_ && codigo_ && vaciar_ && tecla_) pantalla_ = abrir_(nullptr);
+    }
+    ~TecladoDelServidor() {
+        if (pantalla_) cerrar_(pantalla_);
+        if (xtst_) ::dlclose(xtst_);
+        if (x11_) ::dlclose(x11_);
+    }
+    TecladoDelServidor(const TecladoDelServidor&) = delete;
+    TecladoDelServidor& operator=(const TecladoDelServidor&) = delete;
+    bool listo() const { return pantalla_ != nullptr; }
+    // The keysyms the tests type.
+    static constexpr unsigned long kAlt = 0xffe9, kShift = 0xffe1, kTab = 0xff09, kReturn = 0xff0d;
+    // One key, with the keys held while it is pressed (Alt, Shift), each pressed and released.
+    // `junto`: sent with the keys that follow it, at once; otherwise the server has it first.
+    void Pulsar(unsigned long tecla, std::initializer_list<unsigned long> con = {}, bool junto = false) {
+        if (!pantalla_) return;
+        for (unsigned long m : con) tecla_(pantalla_, codigo_(pantalla_, m), 1, 0);
+        tecla_(pantalla_, codigo_(pantalla_, tecla), 1, 0);
+        tecla_(pantalla_, codigo_(pantalla_, tecla), 0, 0);
+        for (unsigned long m : con) tecla_(pantalla_, codigo_(pantalla_, m), 0, 0);
+        if (!junto) vaciar_(pantalla_, 0);
+    }
+    void Escribir(const std::string& texto) {
+        for (char c : texto) Pulsar(static_cast<unsigned char>(c), {}, true);
+        if (pantalla_) vaciar_(pantalla_, 0);
+    }
+    void Enviar() {
+        if (pantalla_) vaciar_(pantalla_, 0);
+    }
+
+private:
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* pantalla_ = nullptr;
+    void* (*abrir_)(const char*) = nullptr;
+    int (*cerrar_)(void*) = nullptr;
+    unsigned char (*codigo_)(void*, unsigned long) = nullptr;
+    int (*vaciar_)(void*, int) = nullptr;
+    int (*tecla_)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
 class Gestor : public Recorrido {
 protected:
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
@@ -1201,6 +1258,42 @@ protected:
         QTest::keyClick(asientos->txtTipo(), Qt::Key_Tab);
         QApplication::processEvents();
         return asientos;
+    }
+    // The editor shown for the purchase's own line (6011), once the manager made it active; the
+    // template's other lines are left by Cancelar.
+    bool LineaDeCompra(vouchers::Transacciones1& e) {
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+        if (e.ui.cmbPlan->currentText().trimmed() == QStringLiteral("6011")) return true;
+        sesion.ResultadoDialogo = "";
+        e.cmdStandard[1]->click();
+        return false;
+    }
+    // Modificar on the voucher's first line.
+    static void ModificarPrimeraLinea(vouchers::Transacciones& asientos) {
+        auto* g = asientos.controles()->TDBGrid2;
+        g->ClearSelBookmarks();
+        g->setBookmark(0);
+        QTest::mouseClick(asientos.findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
+        QTest::qWait(300);
+    }
+    // A month-end run's dialog filled as the bookkeeper fills it: the accounts the company leaves
+    // empty chosen from their lists by typing, the month's rates typed where the run asks for them.
+    static void LlenarProceso(QWidget& d) {
+        for (const char* nombre : {"cmbPlan1", "cmbPlan2", "cmbPlan3"}) {
+            auto* lista = d.findChild<QComboBox*>(QString::fromLatin1(nombre));
+            if (!lista || !lista->currentText().trimmed().isEmpty() || lista->count() == 0) continue;
+            QTest::mouseClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista, Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), lista->itemText(0).trimmed());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(100);
+        }
+        for (auto* tasa : d.findChildren<QDoubleSpinBox*>()) {
+            if (!tasa->isEnabled() || tasa->value() > 0.0015) continue;   // 0.001 stands for none
+            QTest::mouseClick(tasa, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3") + tasa->locale().decimalPoint() + QStringLiteral("7"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
     }
     static void Clic(QWidget* caja) {
         QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(caja->width() - 4, caja->height() / 2));
@@ -1381,12 +1474,7 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
     });
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
-            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
-            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
-                sesion.ResultadoDialogo = "";
-                e.cmdStandard[1]->click();
-                return;
-            }
+            if (!LineaDeCompra(e)) return;
             // The document's date has no rate.
             sesion.BaseEmpresa.execute("DELETE FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Ca]) +
                                            " WHERE Fecha = ?",
@@ -1486,12 +1574,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
     // The voucher's line, typed as the bookkeeper does; the template's next line is left.
     vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
         QTimer::singleShot(0, &e, [&] {
-            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
-            if (e.ui.cmbPlan->currentText().trimmed() != QStringLiteral("6011")) {
-                sesion.ResultadoDialogo = "";
-                e.cmdStandard[1]->click();
-                return;
-            }
+            if (!LineaDeCompra(e)) return;
             PrimeraLineaDeCompra(e);
         });
         e.exec();
@@ -1537,11 +1620,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
         });
         e.exec();
     });
-    auto* g = asientos->controles()->TDBGrid2;
-    g->ClearSelBookmarks();
-    g->setBookmark(0);
-    QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditCuentas_1")), Qt::LeftButton);
-    QTest::qWait(300);
+    ModificarPrimeraLinea(*asientos);
     vouchers::FijarMostrarEditor({});
     const std::string nombre = sesion.BaseEmpresa
                                    .scalar("SELECT Nombre FROM " + db::quoteName(sesion.ArchivosEmpresa[shell::tabla::Pl]) +
@@ -1586,23 +1665,7 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
                                  3000))
                 return;
             vistos.push_back(std::string(clave) + " abierto");
-            // The run's accounts the company leaves empty, chosen from their lists by typing.
-            for (const char* nombre : {"cmbPlan1", "cmbPlan2", "cmbPlan3"}) {
-                auto* lista = d->findChild<QComboBox*>(QString::fromLatin1(nombre));
-                if (!lista || !lista->currentText().trimmed().isEmpty() || lista->count() == 0) continue;
-                QTest::mouseClick(lista->lineEdit() ? static_cast<QWidget*>(lista->lineEdit()) : lista, Qt::LeftButton);
-                QTest::keyClicks(QApplication::focusWidget(), lista->itemText(0).trimmed());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QTest::qWait(100);
-            }
-            // The month's rates, typed where the run asks for them.
-            for (auto* tasa : d->findChildren<QDoubleSpinBox*>()) {
-                if (!tasa->isEnabled() || tasa->value() > 0.0015) continue;   // 0.001 stands for none
-                QTest::mouseClick(tasa, Qt::LeftButton);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3") + tasa->locale().decimalPoint() + QStringLiteral("7"));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
+            LlenarProceso(*d);
             enter.start(100);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
         });
@@ -1639,6 +1702,278 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
     EXPECT_EQ(vistos, (std::vector<std::string>{"AsientodeCierre abierto", "AsientodeCierre: principal, Proceso completo.",
                                                 "UtDifdeCambio abierto", "UtDifdeCambio: principal, Proceso completo."}))
         << ::testing::PrintToString(msgs.texts());
+}
+
+// The amount boxes of the line editor walked by the keys a bookkeeper types at the display's
+// keyboard, in a new line and in Modificar: Shift+Tab from DEBE and from HABER goes back to the
+// box before, Tab from DEBE goes on to the button that takes the line; HABER left with "0" shows
+// 0.00 as the other amounts do. The document type that names the due date (Factura: "Vence")
+// leaves its label's letter shown, and the letter takes the focus to the date.
+TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    auto* asientos = NuevoVoucherDeCompra();
+    ASSERT_NE(asientos, nullptr);
+    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-"; };
+    const auto escribir = [&](QLineEdit* caja, const char* texto) {
+        Clic(caja);
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        teclado.Escribir(texto);
+        QTest::qWait(150);
+    };
+    const auto pulsar = [&](unsigned long tecla, std::initializer_list<unsigned long> con = {}) {
+        teclado.Pulsar(tecla, con);
+        QTest::qWait(250);
+    };
+    std::vector<std::string> vistos;
+    // From each amount box: back by Shift+Tab, on by Tab.
+    const auto importes = [&](vouchers::Transacciones1& e, const std::string& modo) {
+        escribir(e.ui.txtDebe, "1000");
+        pulsar(TecladoDelServidor::kTab, {TecladoDelServidor::kShift});
+        vistos.push_back(modo + " DEBE shift+tab: " + foco());
+        escribir(e.ui.txtHaber, "0");
+        pulsar(TecladoDelServidor::kTab, {TecladoDelServidor::kShift});
+        vistos.push_back(modo + " HABER shift+tab: " + foco() + ", HABER " + e.ui.txtHaber->text().toStdString());
+        escribir(e.ui.txtDebe, "500");
+        pulsar(TecladoDelServidor::kTab);
+        vistos.push_back(modo + " DEBE tab: " + foco() + ", DEBE " + e.ui.txtDebe->text().toStdString());
+    };
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            if (!LineaDeCompra(e)) return;
+            Clic(e.ui.txtAuxiliar);
+            Teclear(contable::kProveedor);
+            Clic(e.ui.txtDetalle->lineEdit());
+            Teclear("Compra de mercaderia");
+            escribir(e.ui.txtDocumento, "01");
+            pulsar(TecladoDelServidor::kTab);
+            QLabel* vence = nullptr;
+            for (QLabel* l : e.findChildren<QLabel*>())
+                if (l->buddy() == e.ui.txtVencimiento) vence = l;
+            vistos.push_back("Factura: " + (vence ? vence->text().toStdString() : std::string("sin etiqueta")));
+            escribir(e.ui.txtSerie, "F001");
+            escribir(e.ui.txtNDocumento, "202");
+            pulsar('v', {TecladoDelServidor::kAlt});
+            vistos.push_back("alt+v: " + foco());
+            importes(e, "nueva");
+            Aceptar(e);
+        });
+        e.exec();
+    });
+    QTest::keyClick(asientos->txtNumero(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(300);
+    // Modificar on the line accepted.
+    ASSERT_GE(asientos->GridManagerDetails->lRegistros, 1) << ::testing::PrintToString(vistos) << ::testing::PrintToString(msgs.texts());
+    vouchers::FijarMostrarEditor([&](vouchers::Transacciones1& e) {
+        QTimer::singleShot(0, &e, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &e; }, 3000);
+            importes(e, "modificar");
+            sesion.ResultadoDialogo = "";
+            e.cmdStandard[1]->click();
+        });
+        e.exec();
+    });
+    ModificarPrimeraLinea(*asientos);
+    vouchers::FijarMostrarEditor({});
+    EXPECT_EQ(vistos, (std::vector<std::string>{
+                          "Factura: &Vence", "alt+v: txtVencimiento",
+                          "nueva DEBE shift+tab: txtCambio", "nueva HABER shift+tab: txtDebe, HABER 0.00",
+                          "nueva DEBE tab: cmdStandard_0, DEBE 500.00",
+                          "modificar DEBE shift+tab: txtCambio", "modificar HABER shift+tab: txtDebe, HABER 0.00",
+                          "modificar DEBE tab: cmdStandard_0, DEBE 500.00"}))
+        << ::testing::PrintToString(msgs.texts());
+}
+
+// The rate prompt of a date without rates: a rate that is no number, typed at the display's
+// keyboard into either box, is refused naming its box however the prompt is left (Tab to the
+// other box, Alt+A, Enter, a click on Aceptar); back in the box, the refused text is selected,
+// so that the rate typed next takes its place.
+TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    enum class Salida { Tab, Letra, Enter, Clic };
+    struct Caso {
+        const char* compra;
+        const char* venta;   // nullptr: the prompt is left from Compra
+        Salida salida;
+    };
+    const Caso casos[] = {{"x1", nullptr, Salida::Tab},       {"abc", nullptr, Salida::Letra}, {"x1", nullptr, Salida::Enter},
+                          {"3.355", "abc", Salida::Letra},    {"3.355", "abc", Salida::Enter}, {"3.355", "abc", Salida::Clic},
+                          {"3.355", "x1", Salida::Letra}};
+    for (const Caso& c : casos) {
+        const std::string rechazado = c.venta ? c.venta : c.compra;
+        SCOPED_TRACE(std::string(c.compra) + " / " + (c.venta ? c.venta : "-") + " " + std::to_string(static_cast<int>(c.salida)));
+        CajasDelGestor cajas;
+        masters::AgregarTC d(sesion, nullptr, principal.get());
+        d.StringFecha = "05/11/2024";
+        std::string visto;
+        QTimer::singleShot(0, &d, [&] {
+            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
+                d.reject();
+                return;
+            }
+            teclado.Escribir(c.compra);
+            if (c.venta) {
+                teclado.Pulsar(TecladoDelServidor::kTab);
+                teclado.Escribir(c.venta);
+            }
+            QTest::qWait(100);
+            switch (c.salida) {
+            case Salida::Tab: teclado.Pulsar(TecladoDelServidor::kTab); break;
+            case Salida::Letra: teclado.Pulsar('a', {TecladoDelServidor::kAlt}); break;
+            case Salida::Enter: teclado.Pulsar(TecladoDelServidor::kReturn); break;
+            case Salida::Clic: QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("cmdStandard_0")), Qt::LeftButton); break;
+            }
+            (void)QTest::qWaitFor([&] { return !cajas.textos.empty() && QApplication::activeWindow() == &d; }, 5000);
+            QTest::qWait(300);
+            auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            visto = NombreDe(caja) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
+            teclado.Escribir("3.365");
+            QTest::qWait(200);
+            visto += " " + (caja ? caja->text().toStdString() : std::string());
+            d.reject();
+        });
+        d.exec();
+        const std::string nombre = c.venta ? "txtVenta" : "txtCompra";
+        EXPECT_EQ(cajas.textos.size(), 1u) << ::testing::PrintToString(cajas.textos);
+        EXPECT_EQ(visto, nombre + " (QLineEdit) [" + rechazado + "] 3.365");
+    }
+}
+
+// A run that ends in the error list, as the exchange difference, the importers and the recovery
+// end: its dialog shows "Listado de Errores" once its boxes are answered, and closes when the list
+// does. The list left by its Aceptar's letter and Alt+H typed at once after it (both keys sent
+// together, or the second as soon as the server took the first): the list and the run's dialog
+// close, and the letter reaches the main window, whose menu Archivo opens.
+TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    principal->registrarDialogo("PruebaListadoDeErrores", [this] {
+        auto d = std::make_unique<QDialog>(principal.get());
+        d->setObjectName(QStringLiteral("PruebaListadoDeErrores"));
+        QDialog* dialogo = d.get();
+        QTimer::singleShot(0, dialogo, [dialogo] {
+            frmErrores lista(dialogo);
+            ListarErrores(lista, {"Voucher 700-000001 descuadrado: Debe 118.00, Haber 218.83"});
+            ui::modalDialogs()(lista);
+            dialogo->accept();
+        });
+        return d;
+    });
+    std::vector<std::string> vistos;
+    for (const bool juntas : {true, false}) {
+        QTimer lista;
+        QObject::connect(&lista, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->objectName() != QStringLiteral("frmErrores") || QApplication::activeWindow() != m) return;
+            lista.stop();
+            teclado.Pulsar('a', {TecladoDelServidor::kAlt}, juntas);
+            teclado.Pulsar('h', {TecladoDelServidor::kAlt});
+        });
+        lista.start(50);
+        principal->ActiveBar31_ToolClick("PruebaListadoDeErrores");
+        lista.stop();
+        QMenu* menu = nullptr;
+        const bool abierto = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
+        vistos.push_back(std::string(juntas ? "juntas: " : "seguidas: ") +
+                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
+                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
+        if (menu) menu->close();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo"})) << ::testing::PrintToString(msgs.texts());
+}
+
+// The exchange difference of December, and the recovery of the balances up to it, run by the keyboard
+// on a month with an unbalanced voucher: their boxes answered by Enter, then "Listado de Errores"
+// left by its Aceptar's letter with Alt+H typed at once after it at the display's keyboard (sent
+// together, or as soon as the server took the first). The list and the run's dialog close and
+// Archivo opens.
+TEST_F(Gestor, TrasElListadoDeErroresDeUnProcesoAltHAbreArchivo) {
+    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    TecladoDelServidor teclado;
+    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    ASSERT_NO_FATAL_FAILURE(Preparar("UtDifdeCambio"));
+    ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
+    {
+        contable::Asentador a(sesion);
+        a.periodo(sesion.MesProceso);
+        a.dia(10);
+        ASSERT_TRUE(a.voucher("700", "000001", {a.linea("6011", "118.00", "0"),
+                                                a.documento("4212", "0", "218.83", contable::kProveedor, "01", "F001",
+                                                            "00000701")}))
+            << ::testing::PrintToString(msgs.texts());
+    }
+    ui::setMessageService(nullptr);
+    std::vector<std::string> vistos;
+    for (const auto& [clave, juntas] : {std::pair{"UtDifdeCambio", true}, std::pair{"UtDifdeCambio", false},
+                                        std::pair{"utCierre", true}, std::pair{"utCierre", false}}) {
+        std::vector<std::string> cajas;
+        QTimer enter;
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || QApplication::activeWindow() != m) return;
+            if (auto* caja = qobject_cast<QMessageBox*>(m)) {
+                cajas.push_back(caja->text().section(QLatin1Char('\n'), 0, 0).toStdString());
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, Qt::Key_Return);
+            } else if (m->objectName() == QStringLiteral("frmErrores")) {
+                enter.stop();
+                cajas.push_back("Listado de Errores");
+                teclado.Pulsar('a', {TecladoDelServidor::kAlt}, juntas);
+                teclado.Pulsar('h', {TecladoDelServidor::kAlt});
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            QWidget* d = nullptr;
+            if (!QTest::qWaitFor([&] { return (d = QApplication::activeModalWidget()) && QApplication::activeWindow() == d; },
+                                 3000))
+                return;
+            LlenarProceso(*d);
+            // The recovery up to the processing period ("Hasta este Mes").
+            if (auto* mes = d->findChild<QCheckBox*>(QStringLiteral("chkMes")); mes && !mes->isChecked())
+                QTest::mouseClick(mes, Qt::LeftButton);
+            enter.start(50);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_A, Qt::AltModifier);
+        });
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            vistos.push_back("detenido en " + NombreDe(m));
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            vigia.start(2000);
+        });
+        vigia.start(30000);
+        principal->ActiveBar31_ToolClick(clave);
+        vigia.stop();
+        enter.stop();
+        QMenu* menu = nullptr;
+        const bool abierto = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
+        vistos.push_back(std::string(clave) + (juntas ? " juntas: " : " seguidas: ") +
+                         (cajas.empty() ? std::string("sin caja") : cajas.back()) + ", " +
+                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
+                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
+        if (menu) menu->close();
+        QTest::qWait(200);
+    }
+    ui::setMessageService(&msgs);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"UtDifdeCambio juntas: Listado de Errores, Archivo",
+                                                "UtDifdeCambio seguidas: Listado de Errores, Archivo",
+                                                "utCierre juntas: Listado de Errores, Archivo",
+                                                "utCierre seguidas: Listado de Errores, Archivo"}));
 }
 
 // A dialog of the main window closed after its last box leaves the main window active, so that

@@ -294,17 +294,25 @@ TEST_F(Copia, CopyAllTwiceAddsNothingTheSecondTime) {
     EXPECT_EQ(r.total, 5);
     EXPECT_EQ(r.mesesBloqueados, std::vector<std::string>{"Tr022024"});
     EXPECT_EQ(contar(s.BaseEmpresa, "Tr022024"), antes.at("Tr022024"));
+    // What was left out comes first, each part with its count or its table and its reason.
     const std::string m = imex::MensajeCopiarTodo(r);
-    EXPECT_EQ(m.rfind("5 Registros Importados\n", 0), 0u) << m;
-    EXPECT_NE(m.find("Tr022024: no copiada. Mes ya Bloqueado por el Supervisor."), std::string::npos) << m;
-    EXPECT_NE(m.find("Ejecute la opción Recuperación de Saldos\ndel Menu de Utilitarios para actualizar los Saldos."),
-              std::string::npos)
+    const std::string existentes = "No se copiaron " + std::to_string(r.existentes) + " registros: ya existen en la empresa.\n";
+    EXPECT_GT(r.existentes, 0);
+    EXPECT_EQ(m.rfind(existentes + "Tr022024: no copiada. Mes ya Bloqueado por el Supervisor.\n5 Registros Importados\n", 0), 0u)
         << m;
+    const std::string recuperacion = "Ejecute la opción Recuperación de Saldos\ndel Menu de Utilitarios para actualizar los Saldos.";
+    EXPECT_NE(m.find(recuperacion), std::string::npos) << m;
 
+    // Again: every row is there already. Nothing was written, and no recovery is asked for.
     const auto despues = Conteos();
     const auto otra = imex::CopiarTodo(ctx());
     EXPECT_EQ(otra.total, 0);
+    EXPECT_EQ(otra.existentes, r.existentes + r.total);
     EXPECT_EQ(Conteos(), despues);
+    const std::string m2 = imex::MensajeCopiarTodo(otra);
+    EXPECT_EQ(m2, "No se copiaron " + std::to_string(otra.existentes) +
+                      " registros: ya existen en la empresa.\nTr022024: no copiada. Mes ya Bloqueado por el Supervisor.\n"
+                      "0 Registros Importados");
 }
 
 TEST_F(Copia, CopyAllTakesALineThatNoSingleCompanyLineEquals) {

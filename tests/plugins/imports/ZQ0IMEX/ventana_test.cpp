@@ -136,7 +136,20 @@ TEST_F(VentanaCopia, NoPasswordReachesThePlugInTheOpenerOpensTheSourceTwice) {
     // One connection lists, a second one copies.
     EXPECT_EQ(abiertos, (std::vector<fs::path>{archivo, archivo}));
     EXPECT_EQ(msgs.boxes().back().title, "Auditor Vorlan II");
-    EXPECT_EQ(msgs.boxes().back().text.rfind("2 Registros Importados", 0), 0u) << msgs.boxes().back().text;
+    // The rows of the company's tables the source holds too, and the locked month, are left out,
+    // and said first.
+    const std::string& t = msgs.boxes().back().text;
+    EXPECT_EQ(t.rfind("No se copiaron ", 0), 0u) << t;
+    const std::string bloqueado = " registros: ya existen en la empresa.\nTr022024: no copiada. Mes ya Bloqueado por el Supervisor.\n";
+    EXPECT_NE(t.find(bloqueado + "2 Registros Importados\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("Ejecute la opción Recuperación de Saldos"), std::string::npos) << t;
+    // The same copy again writes nothing: it says why, and asks for no recovery.
+    v.cmdAceptar();
+    EXPECT_EQ(lineas(), 2);
+    const std::string& otra = msgs.boxes().back().text;
+    EXPECT_EQ(otra.rfind("No se copiaron ", 0), 0u) << otra;
+    EXPECT_NE(otra.find(bloqueado + "0 Registros Importados"), std::string::npos) << otra;
+    EXPECT_EQ(otra.find("Recuperación de Saldos"), std::string::npos) << otra;
 }
 
 TEST_F(VentanaCopia, TickingAsksOnceRefusesExistingVouchersAndUntickingDisablesAccept) {

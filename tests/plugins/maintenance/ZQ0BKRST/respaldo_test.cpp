@@ -87,6 +87,30 @@ protected:
         }
         fs::create_directories(tmp.path() / "usb");
     }
+    // The session the windows get: the data folder, the company and the opener of its files.
+    common::ParametrosdeSesion Parametros() {
+        common::ParametrosdeSesion p;
+        p.tdb = &s.BaseSistema;
+        p.setDataFolder(datos);
+        p.tcEmpPro = kCodigo;
+        p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
+        return p;
+    }
+    // While it lives, the restore's list is answered with every file ticked.
+    struct ListaTodoElegido {
+        ListaTodoElegido() : previo(ui::modalDialogs()) {
+            ui::modalDialogs() = [](QDialog& dlg) {
+                if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&dlg)) {
+                    l->SeleccionarTodo();
+                    l->Aceptar();
+                }
+            };
+        }
+        ~ListaTodoElegido() { ui::modalDialogs() = previo; }
+        ListaTodoElegido(const ListaTodoElegido&) = delete;
+        ListaTodoElegido& operator=(const ListaTodoElegido&) = delete;
+        std::function<void(QDialog&)> previo;
+    };
     fs::path datos;
     std::string base;
     ui::ScriptedMessages boxes;
@@ -660,19 +684,8 @@ TEST_F(Respaldo, TheChoicesStartInTheTypedFolder) {
 TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
     const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
     ASSERT_EQ(bk::GenerarBackup(datos, {base}, d, nullptr).error, "");
-    common::ParametrosdeSesion p;
-    p.tdb = &s.BaseSistema;
-    p.setDataFolder(datos);
-    p.tcEmpPro = kCodigo;
-    p.AbrirBaseDatos = [](const fs::path& f) { return Database::open(f); };
-    auto& modal = ui::modalDialogs();
-    const auto previo = modal;
-    modal = [](QDialog& dlg) {
-        if (auto* l = dynamic_cast<plugins::ListaArchivos*>(&dlg)) {
-            l->SeleccionarTodo();
-            l->Aceptar();
-        }
-    };
+    const common::ParametrosdeSesion p = Parametros();
+    const ListaTodoElegido todo;
     struct Caso {
         const char* nombre;
         std::function<std::optional<Database>()> preparar;   // what may stay open during the restore
@@ -722,7 +735,6 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
         // Nothing was restored: no company is said registered or updated.
         EXPECT_EQ(t.find("Empresas"), std::string::npos) << t;
     }
-    modal = previo;
 }
 
 } // namespace
@@ -730,6 +742,33 @@ TEST_F(Respaldo, TheWindowWordsATotalFailureByItsCause) {
 
 namespace vorlan::test {
 namespace {
+
+// A restore of two files while another workstation holds one: the box says first that less was
+// done than asked, with the count and the file left out with its reason, then what was restored.
+TEST_F(Respaldo, LaRestauracionDeMenosArchivosDeLosElegidosLoDicePrimero) {
+    const std::string otra = "D2099999999924.db";
+    const fs::path d = tmp.path() / "usb" / "D2010000000124.Zip";
+    ASSERT_EQ(bk::GenerarBackup(datos, {base, otra}, d, nullptr).error, "");
+    const common::ParametrosdeSesion p = Parametros();
+    const ListaTodoElegido todo;
+    {
+        plugins::frmBackupRestore w(p, false);
+        w.ExtraerArchivoTemporal(d);
+        ASSERT_EQ(w.ArchivosElegidos().size(), 2u);
+        Database retenida = Database::open(datos / base);
+        retenida.execute("BEGIN IMMEDIATE");
+        w.cmdAceptar_Click();
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const std::string& t = boxes.boxes()[0].text;
+    EXPECT_EQ(boxes.boxes()[0].icon, ui::Icon::Warning) << t;
+    EXPECT_EQ(t.rfind("Proceso incompleto: no se restauro 1 de 2 Archivo(s).\nNo restaurados:\n  " + base +
+                          ": la base de datos se encuentra en uso\nSe restauro 1 Archivo(s).",
+                      0),
+              0u)
+        << t;
+    EXPECT_EQ(t.find("Proceso Completo"), std::string::npos) << t;
+}
 
 // A company file behind the database password is compacted, backed up and restored through the
 // opener the main program hands over; the plug-in never sees the password.
