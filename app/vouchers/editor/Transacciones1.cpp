@@ -1593,7 +1593,7 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
         if (devolviendoFoco_) return false;          // on the way back to a refused field
         if (yaValidado_ == w) return false;          // checked by its Enter or Tab just now
         enEventoFoco_ = true;
-        // Tab goes on; Shift+Tab goes back to the box before, as from any box.
+        // Tab goes on from an amount; Shift+Tab goes back to the box before, as from any box.
         const bool tab = fe->reason() == Qt::TabFocusReason;
         if (w == ui.cmbPlan) {
             if (!swRepetirMouse_) CorrerValidacion(w);
@@ -1623,9 +1623,9 @@ bool Transacciones1::eventFilter(QObject* objeto, QEvent* evento) {
             RellenarNumero(ui.txtReferencia, true);
         } else if (w == ui.txtNroAl) {
             RellenarNumero(ui.txtNroAl, false);
-        } else if (w == ui.txtVencimiento && tab) {
+        } else if (w == ui.txtVencimiento && (tab || fe->reason() == Qt::BacktabFocusReason)) {
             PasarFocoTrasFechas(true);
-        } else if (w == ui.txtFReferencia && tab) {
+        } else if (w == ui.txtFReferencia && (tab || fe->reason() == Qt::BacktabFocusReason)) {
             PasarFocoTrasFechas(false);
         }
         enEventoFoco_ = false;

@@ -1756,6 +1756,9 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
             escribir(e.ui.txtNDocumento, "202");
             pulsar('v', {TecladoDelServidor::kAlt});
             vistos.push_back("alt+v: " + foco());
+            // From the due date, as from every box: back by Shift+Tab.
+            pulsar(TecladoDelServidor::kTab, {TecladoDelServidor::kShift});
+            vistos.push_back("vence shift+tab: " + foco());
             importes(e, "nueva");
             Aceptar(e);
         });
@@ -1777,7 +1780,7 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
     ModificarPrimeraLinea(*asientos);
     vouchers::FijarMostrarEditor({});
     EXPECT_EQ(vistos, (std::vector<std::string>{
-                          "Factura: &Vence", "alt+v: txtVencimiento",
+                          "Factura: &Vence", "alt+v: txtVencimiento", "vence shift+tab: txtFDocumento",
                           "nueva DEBE shift+tab: txtCambio", "nueva HABER shift+tab: txtDebe, HABER 0.00",
                           "nueva DEBE tab: cmdStandard_0, DEBE 500.00",
                           "modificar DEBE shift+tab: txtCambio", "modificar HABER shift+tab: txtDebe, HABER 0.00",
