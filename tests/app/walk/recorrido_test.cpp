@@ -1412,6 +1412,20 @@ private:
     ui::MessageService* previo_;
 };
 
+// The rate prompt of 05/11/2024, a date without rates, shown as the program shows it: `pasos` runs
+// once the manager made it active (the prompt is dropped when it never is) and closes it.
+void PedirTasa(masters::AgregarTC& d, const std::function<void()>& pasos) {
+    d.StringFecha = "05/11/2024";
+    QTimer::singleShot(0, &d, [&d, pasos] {
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
+            d.reject();
+            return;
+        }
+        pasos();
+    });
+    d.exec();
+}
+
 // The rate prompt of a date without rates, under the window manager: a selling rate of 0 is
 // refused once, by the accept its letter presses, naming the box; the refusal's own box, which
 // takes the keyboard from the prompt, is no reason for a second one.
@@ -1421,13 +1435,8 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioRechazaUnaTasaQueFaltaUnaSolaVez) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     CajasDelGestor cajas;
     masters::AgregarTC d(sesion, nullptr, principal.get());
-    d.StringFecha = "05/11/2024";
     std::string foco;
-    QTimer::singleShot(0, &d, [&] {
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
-            d.reject();
-            return;
-        }
+    PedirTasa(d, [&] {
         const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
             if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
             QTest::qWait(250);
@@ -1441,7 +1450,6 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioRechazaUnaTasaQueFaltaUnaSolaVez) {
         foco = NombreDe(QApplication::focusWidget());
         d.reject();
     });
-    d.exec();
     EXPECT_EQ(cajas.textos, std::vector<std::string>{"Es indispensable completar información: Venta"});
     EXPECT_EQ(foco, "txtVenta (QLineEdit)");
     EXPECT_EQ(d.CodigoSeleccionado, "");
@@ -1812,13 +1820,8 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
         SCOPED_TRACE(std::string(c.compra) + " / " + (c.venta ? c.venta : "-") + " " + std::to_string(static_cast<int>(c.salida)));
         CajasDelGestor cajas;
         masters::AgregarTC d(sesion, nullptr, principal.get());
-        d.StringFecha = "05/11/2024";
         std::string visto;
-        QTimer::singleShot(0, &d, [&] {
-            if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 3000)) {
-                d.reject();
-                return;
-            }
+        PedirTasa(d, [&] {
             teclado.Escribir(c.compra);
             if (c.venta) {
                 teclado.Pulsar(TecladoDelServidor::kTab);
@@ -1840,7 +1843,6 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
             visto += " " + (caja ? caja->text().toStdString() : std::string());
             d.reject();
         });
-        d.exec();
         const std::string nombre = c.venta ? "txtVenta" : "txtCompra";
         EXPECT_EQ(cajas.textos.size(), 1u) << ::testing::PrintToString(cajas.textos);
         EXPECT_EQ(visto, nombre + " (QLineEdit) [" + rechazado + "] 3.365");
