@@ -56,7 +56,6 @@
 #include "host/Herramientas.h"
 #include "mainwindow/Disposicion.h"
 #include "ui/messages.h"
-#include "ui/pantalla.h"
 
 namespace vorlan::app {
 namespace {
@@ -501,44 +500,20 @@ void Principal::registrarDialogo(const std::string& comando, std::function<std::
     mostrarRegistrado(comando);
 }
 
-namespace {
-// How long after a dialog's last box the main window is looked after: the window manager tells of
-// the windows it unmapped a moment later, a busy one later still.
-constexpr int kVueltaTrasDialogo = 3000;
-} // namespace
-
 // The dialog left, its last box answered: the keyboard goes to the main window again without a
-// click. It is asked for at once, and again whenever the application is left with no active
-// window in the moments after (the window manager, telling late of the windows it unmapped, may
-// leave none active), until the main window holds the keyboard again as the window system has it
-// or the user went to another window of the program. The toolkit may take the main window for
-// the focus window a moment before the window system gives it the keyboard (or still take it for
-// the one it was before the dialog), and so not see it as given the focus back.
+// click. Asked for once the dialog's windows are gone, unless the user went to another window of
+// the program meanwhile; a manager that is busy then takes the request when it runs again. The
+// toolkit may take the main window for the focus window a moment before the window system gives
+// it the keyboard (or still take it for the one it was before the dialog), and so not see it as
+// given the focus back.
 void Principal::VolverTrasDialogo() {
-    const auto pedir = [this] {
+    QTimer::singleShot(0, this, [this] {
         if (!isVisible() || QApplication::activeModalWidget()) return;
         const QWidget* activa = QApplication::activeWindow();
         if (activa && (activa != this || QGuiApplication::focusWindow() == windowHandle()) && activa->isVisible()) return;
         activateWindow();
         if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
             QApplication::setActiveWindow(this);
-    };
-    QTimer::singleShot(0, this, pedir);
-    // One watch at a time: the last dialog's.
-    delete vueltaTrasDialogo_;
-    auto* vigia = new QObject(this);
-    vueltaTrasDialogo_ = vigia;
-    QTimer::singleShot(kVueltaTrasDialogo, vigia, &QObject::deleteLater);
-    // Asked for once the toolkit has taken in the change that left no window active.
-    const auto otraVez = [vigia, pedir] { QTimer::singleShot(0, vigia, pedir); };
-    connect(qApp, &QGuiApplication::focusWindowChanged, vigia, [this, vigia, otraVez](QWindow* ventana) {
-        if (!ventana)
-            otraVez();
-        else if (ventana == windowHandle() ? ui::TieneElTeclado(*this) : ventana->isVisible())
-            vigia->deleteLater();
-    });
-    connect(qApp, &QGuiApplication::applicationStateChanged, vigia, [otraVez](Qt::ApplicationState estado) {
-        if (estado == Qt::ApplicationInactive) otraVez();
     });
 }
 

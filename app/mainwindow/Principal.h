@@ -141,7 +141,6 @@ private:
     void DentroDelArea(QMdiSubWindow& sub);
     // After a dialog of a command and its last box: the main window active again.
     void VolverTrasDialogo();
-    QPointer<QObject> vueltaTrasDialogo_;   // its watch of the moments after the box
     QToolBar* bandaTareas_ = nullptr;
     BarraTareas* tareas_ = nullptr;
     bool tareasPendientes_ = false;

@@ -73,20 +73,6 @@ std::optional<Marco> MarcoEnElServidor(const QWidget& ventana) {
     return m;
 }
 
-// The window's parent on the server, none for the root or when not known.
-xcb_window_t PadreEnElServidor(xcb_connection_t* c, xcb_window_t ventana) {
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
-        xcb_query_tree_reply(c, xcb_query_tree(c, ventana), nullptr), &std::free);
-    return r && r->parent != r->root ? r->parent : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-// Whether `arriba` is `ventana` or one of its ancestors below the root.
-bool EsOContiene(xcb_connection_t* c, xcb_window_t arriba, xcb_window_t ventana) {
-    for (int nivel = 0; ventana != XCB_WINDOW_NONE && nivel < 16; ++nivel, ventana = PadreEnElServidor(c, ventana))
-        if (ventana == arriba) return true;
-    return false;
-}
-
 // Watches its window from each Show for a while: every move or resize the manager makes (it frames
 // the window, then places it) and the frame extents it sets are followed by an adjustment, once
 // the toolkit has taken them in.
@@ -183,18 +169,6 @@ void AjustarAPantalla(QWidget& ventana) {
         w->setFramePosition(QPoint(x, y));
     else
         ventana.move(x, y);
-}
-
-bool TieneElTeclado(const QWidget& ventana) {
-    QWindow* propia = ventana.windowHandle();
-    if (!propia) return false;
-    xcb_connection_t* c = ConexionX();
-    if (!c) return QGuiApplication::focusWindow() == propia;
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> r(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    if (!r || r->focus == xcb_window_t{XCB_WINDOW_NONE} || r->focus == xcb_window_t{XCB_INPUT_FOCUS_POINTER_ROOT}) return false;
-    const auto id = static_cast<xcb_window_t>(ventana.winId());
-    return EsOContiene(c, id, r->focus) || EsOContiene(c, r->focus, id);
 }
 
 void MantenerEnPantalla(QWidget& ventana) {

@@ -12,10 +12,4 @@ void MantenerEnPantalla(QWidget& ventana);
 // The same, at once: for a window already shown.
 void AjustarAPantalla(QWidget& ventana);
 
-// Whether the window holds the keyboard as the window system has it: under X the server's input
-// focus is on the window, inside it or on the manager's frame around it; elsewhere the toolkit's
-// focus window is the window's. The toolkit takes a window for the focus window as it hides
-// another, a moment before the window system does, or does not.
-bool TieneElTeclado(const QWidget& ventana);
-
 } // namespace vorlan::ui
