@@ -21,6 +21,7 @@
 
 #include "report/salida.h"
 #include "ui/messages.h"
+#include "ui/pantalla.h"
 
 namespace vorlan {
 
@@ -168,7 +169,7 @@ bool frmErrores::eventFilter(QObject* o, QEvent* e) {
         cmdStandard_->click();
         return true;
     }
-    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !isVisible()) {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && cerrada_) {
         const auto* w = qobject_cast<QWidget*>(o);
         if (o == static_cast<QObject*>(windowHandle()) || (w && w->window() == this)) {
             const auto* k = static_cast<QKeyEvent*>(e);
@@ -184,8 +185,14 @@ bool frmErrores::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmErrores::done(int r) {
+    if (cerrada_) return;   // its letter again, among the keys taken in below
     // Closed: the keys that still come to it are kept for the next window.
     qApp->installEventFilter(this);
+    cerrada_ = true;
+    // The keys the server gave the window before it closes may still be on their way to the
+    // program: taken in while the window is there, since the toolkit drops those that reach a
+    // closed one, they go on with the others.
+    ui::RecibirLoEnviado();
     QDialog::done(r);
 }
 

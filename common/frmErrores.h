@@ -66,6 +66,7 @@ private:
     QPushButton* cmdListado_;
     bool conHora_ = false;
     bool ajustada_ = false;
+    bool cerrada_ = false;
     // The keys that came once the window closed, for the window that takes the keyboard next.
     std::vector<std::unique_ptr<QKeyEvent>> siguientes_;
 };

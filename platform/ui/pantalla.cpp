@@ -171,6 +171,14 @@ void AjustarAPantalla(QWidget& ventana) {
         ventana.move(x, y);
 }
 
+void RecibirLoEnviado() {
+    if (xcb_connection_t* c = ConexionX()) {
+        // The reply comes after every event the server sent before it.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    QCoreApplication::processEvents();
+}
+
 void MantenerEnPantalla(QWidget& ventana) {
     // One watcher a window, however often it is asked for.
     if (ventana.property("vigiaPantalla").toBool()) return;

@@ -12,4 +12,8 @@ void MantenerEnPantalla(QWidget& ventana);
 // The same, at once: for a window already shown.
 void AjustarAPantalla(QWidget& ventana);
 
+// Takes in what the window system had sent the program until now (under X, every event the
+// server sent before a round trip) and delivers it, while the windows it was sent to still exist.
+void RecibirLoEnviado();
+
 } // namespace vorlan::ui

@@ -1852,8 +1852,9 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
 // A run that ends in the error list, as the exchange difference, the importers and the recovery
 // end: its dialog shows "Listado de Errores" once its boxes are answered, and closes when the list
 // does. The list left by its Aceptar's letter and Alt+H typed at once after it (both keys sent
-// together, or the second as soon as the server took the first): the list and the run's dialog
-// close, and the letter reaches the main window, whose menu Archivo opens.
+// together, or the second as soon as the server took the first), or Alt+H typed as Aceptar is
+// clicked: the list and the run's dialog close, and the letter reaches the main window, whose menu
+// Archivo opens, however busy the machine.
 TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
     if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     TecladoDelServidor teclado;
@@ -1874,13 +1875,21 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
         return d;
     });
     std::vector<std::string> vistos;
-    for (const bool juntas : {true, false}) {
+    // "clic": Alt+H typed as Aceptar is clicked, before the program has read the key from the
+    // server: the list closes with the key still on its way to it.
+    for (const char* como : {"juntas", "seguidas", "clic"}) {
+        const std::string forma = como;
         QTimer lista;
         QObject::connect(&lista, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
             if (!m || m->objectName() != QStringLiteral("frmErrores") || QApplication::activeWindow() != m) return;
             lista.stop();
-            teclado.Pulsar('a', {TecladoDelServidor::kAlt}, juntas);
+            if (forma == "clic") {
+                teclado.Pulsar('h', {TecladoDelServidor::kAlt});
+                m->findChild<QPushButton*>(QStringLiteral("cmdStandard"))->click();
+                return;
+            }
+            teclado.Pulsar('a', {TecladoDelServidor::kAlt}, forma == "juntas");
             teclado.Pulsar('h', {TecladoDelServidor::kAlt});
         });
         lista.start(50);
@@ -1889,13 +1898,14 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
         QMenu* menu = nullptr;
         const bool abierto = QTest::qWaitFor(
             [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
-        vistos.push_back(std::string(juntas ? "juntas: " : "seguidas: ") +
+        vistos.push_back(forma + ": " +
                          (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
                                   : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
         if (menu) menu->close();
         QTest::qWait(200);
     }
-    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo"})) << ::testing::PrintToString(msgs.texts());
+    EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo", "clic: Archivo"}))
+        << ::testing::PrintToString(msgs.texts());
 }
 
 // The exchange difference of December, and the recovery of the balances up to it, run by the keyboard
