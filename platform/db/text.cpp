@@ -120,7 +120,16 @@ std::string right(std::string_view s, std::size_t count) {
     return count >= n ? std::string(s) : std::string(s.substr(offsetOf(s, n - count)));
 }
 
-std::string upper(std::string_view s) { return mapChars(s, toUpper); }
+std::string upper(std::string_view s) {
+    // Plain ASCII (the usual case of codes and keys) is upper-cased byte by byte, without decoding.
+    std::string out(s);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) return mapChars(s, toUpper);
+        if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 32);
+    }
+    return out;
+}
 std::string lower(std::string_view s) { return mapChars(s, toLower); }
 
 std::string ltrim(std::string_view s) {

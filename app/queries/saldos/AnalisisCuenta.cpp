@@ -572,8 +572,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     // Each code of the lines is looked up once, by its exact text; so is each auxiliary of an
     // account.
     std::unordered_map<std::string, Codigo, HashTexto, std::equal_to<>> codigos;
-    auto codigo = [&](std::string_view texto) -> const Codigo& {
-        if (auto it = codigos.find(texto); it != codigos.end()) return it->second;
+    // The code's entry of the map (its key is the text the last code of a column is compared with).
+    auto codigo = [&](std::string_view texto) -> const std::pair<const std::string, Codigo>& {
+        if (auto it = codigos.find(texto); it != codigos.end()) return *it;
         Codigo c;
         c.id = static_cast<std::uint32_t>(codigos.size());
         const std::string t(texto);
@@ -583,7 +584,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
         c.corrientes = static_cast<std::uint32_t>(r.second - r.first);
         c.cuenta = tramo(Tramo{0, static_cast<std::uint32_t>(conLineas.size())}, t, false);
         c.sinAuxiliar = tramo(c.cuenta, "", true);
-        return codigos.emplace(t, c).first->second;
+        return *codigos.emplace(t, c).first;
     };
     std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> auxiliares;
     std::vector<std::string> textosAuxiliar;
@@ -609,6 +610,7 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
     std::array<std::string_view, 2> ultimoTexto{};
     std::array<std::uint32_t, kClaves> ultimaClave;   // each key column's last text, looked up first
     ultimaClave.fill(kSinClave);
+    std::uint32_t ultimaFecha = kSinClave;   // the date key of the last line that made rows
     for (int p = o.mesDesde; p <= o.mesHasta; ++p) {
         const std::string tr = std::string(kAlias) + "." + db::quoteName(common::NombreTablaMes("Tr", mes2(p), ano));
         auto st = w.prepare("SELECT rowid, Cuenta, Centro_de_Costo, Auxiliar, Mes, +Fecha_Documento, Tipo_Documento, "
@@ -633,8 +635,9 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                 if (!leido) continue;
                 const std::string_view codigoLeido = *leido;
                 if (!ultimoCodigo[rama] || ultimoTexto[rama] != codigoLeido) {
-                    ultimoCodigo[rama] = &codigo(codigoLeido);
-                    ultimoTexto[rama] = codigos.find(codigoLeido)->first;
+                    const auto& hallado = codigo(codigoLeido);
+                    ultimoCodigo[rama] = &hallado.second;
+                    ultimoTexto[rama] = hallado.first;
                 }
                 const Codigo& c = *ultimoCodigo[rama];
                 if (!c.enRango) continue;
@@ -667,7 +670,12 @@ std::optional<std::int64_t> AnalisisCuenta::Preparar(const OpcionesAnalisis& o,
                     celdas.textoONulo(textos[0].first);
                     celdas.valor(fecha);
                     for (int i : {1, 2, 3}) celdas.textoONulo(textos[i].first);
-                    clavesPropias[iFecha] = claves.valor(fecha);
+                    // The lines of a voucher share their date: the last one's text is compared first.
+                    if (fecha.kind() == Value::Kind::Text && ultimaFecha != kSinClave && claves.esTexto(ultimaFecha) &&
+                        claves.textoDe(ultimaFecha) == fecha.textRef())
+                        clavesPropias[iFecha] = ultimaFecha;
+                    else
+                        clavesPropias[iFecha] = ultimaFecha = claves.valor(fecha);
                     for (const auto& [texto, k] : textos) {
                         std::uint32_t& ultimo = ultimaClave[k];
                         if (!texto) {

@@ -44,7 +44,7 @@ std::string ancho(std::string_view valor, int width, const char* campo) {
     return text::padRight(t, static_cast<std::size_t>(width));
 }
 
-bool enBlanco(std::string_view s) { return text::trim(s).empty(); }
+bool enBlanco(std::string_view s) { return text::trimmed(s).empty(); }
 
 // Reads a number of the chart null-safe, as the engine's readers of the chart do.
 std::int64_t leerEntero(const Value& v) {
@@ -105,6 +105,13 @@ std::vector<const typename Mapa::value_type*> enOrden(const Mapa& m) {
     for (const auto& e : m) v.push_back(&e);
     std::sort(v.begin(), v.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     return v;
+}
+
+// Asks the processor for the whole of an object ahead of its reading.
+template <class T>
+void anticiparObjeto(const T* objeto) {
+    const char* p = reinterpret_cast<const char*>(objeto);
+    for (std::size_t i = 0; i < sizeof(T); i += 64) __builtin_prefetch(p + i);
 }
 
 void validarTabla(const std::string& tabla) {
@@ -266,6 +273,12 @@ struct UDSaldosCTB::Lote {
             const auto& importes = importes_[static_cast<std::size_t>(periodo - 1)];
             return fila < importes.size() ? importes[fila][static_cast<std::size_t>(lado)] : Currency();
         }
+        // Asks the processor for a row's amounts of every period ahead of their reading: the rows
+        // are written in the order of their keys, not of their places.
+        void anticipar(std::size_t fila) const {
+            for (const auto& importes : importes_)
+                if (fila < importes.size()) __builtin_prefetch(&importes[fila]);
+        }
         std::size_t size() const { return claves_.size(); }
         bool empty() const { return claves_.empty(); }
         void clear() {
@@ -402,6 +415,7 @@ struct UDSaldosCTB::Contexto {
         std::vector<Pieza> niveles;
     };
     mutable std::unordered_map<std::string, Codigo> codigos;
+    mutable const Codigo* contrapartida = nullptr;   // the counterpart account's, once looked up (codigos keeps it)
     const Codigo& codigo(const std::string& valor) const {
         auto it = codigos.find(valor);
         if (it != codigos.end()) return it->second;
@@ -623,8 +637,10 @@ void UDSaldosCTB::postearLinea(const Contexto& ctx, LineaSaldos& l) const {
         ImportesLinea importes = importesLinea(l.Importe, l.Moneda, l.TipodeCambio);
         if (l.ImporteMN) importes.nacional = *l.ImporteMN;
         if (l.ImporteME && importes.conExtranjera) importes.extranjera = *l.ImporteME;
-        const Plan plan = [&] {
-            if (!ctx.lote) return leerPlan(*ctx.db, l.Cuenta);
+        // A batch reads each account's flags once and keeps them (the map's entries stay where they are).
+        Plan leido;
+        const Plan& plan = [&]() -> const Plan& {
+            if (!ctx.lote) return leido = leerPlan(*ctx.db, l.Cuenta);
             auto [it, nueva] = ctx.lote->planes.try_emplace(l.Cuenta);
             if (nueva) it->second = leerPlan(*ctx.db, l.Cuenta);
             return it->second;
@@ -739,8 +755,9 @@ void UDSaldosCTB::updateSaldoCuenta(const Contexto& ctx, const std::string& cuen
     for (const Pieza& nivel : centro.niveles)
         postearCuenta(ctx, moneda, partida, nivel, sinAuxiliar, cta.ancho, importe);
     // Counterpart levels, on the other side.
-    const Contexto::Codigo& contrapartida =
-        ctx.codigo(text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta())));
+    if (!ctx.contrapartida)
+        ctx.contrapartida = &ctx.codigo(text::left(CuentaContrapartida, static_cast<std::size_t>(k.longCta())));
+    const Contexto::Codigo& contrapartida = *ctx.contrapartida;
     const int otroLado = partida == 1 ? 0 : 1;
     for (const Pieza& nivel : contrapartida.niveles)
         postearCuenta(ctx, moneda, otroLado, nivel, sinAuxiliar, sinCentro, importe);
@@ -1165,7 +1182,11 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
                                         "UPDATE " + q(tabla) + " SET " + conParametros(mezcla, debe, haber) + " WHERE rowid = ?29")
                    : sentenciaDocumento(*ctx.db, tabla, insercion + " ON CONFLICT (BusquedaDoc) DO UPDATE SET " + mezcla);
         // The texts are bound in place: the batch holds them until it is cleared, after the runs.
-        for (const auto* e : enOrden(lote.documentos[moneda])) {
+        const auto enSuOrden = enOrden(lote.documentos[moneda]);
+        for (std::size_t k = 0; k < enSuOrden.size(); ++k) {
+            // The rows lie where the map put them: the ones a few places on are asked for ahead.
+            if (k + 4 < enSuOrden.size()) anticiparObjeto(enSuOrden[k + 4]);
+            const auto* e = enSuOrden[k];
             const Lote::FilaDocumento& f = e->second;
             const bool propio = !f.ultimoPropio.empty();
             std::unordered_map<std::string, std::int64_t>::const_iterator fila;
@@ -1244,7 +1265,10 @@ void UDSaldosCTB::escribirLote(const Contexto& ctx, bool cuentas) const {
             const auto& y = filas.claves()[b];
             return std::tie(rango[x[0]], rango[x[1]], rango[x[2]]) < std::tie(rango[y[0]], rango[y[1]], rango[y[2]]);
         });
-        for (std::uint32_t fila : orden) {
+        constexpr std::size_t kAdelanto = 8;
+        for (std::size_t k = 0; k < orden.size(); ++k) {
+            if (k + kAdelanto < orden.size()) filas.anticipar(orden[k + kAdelanto]);
+            const std::uint32_t fila = orden[k];
             const auto& clave = filas.claves()[fila];
             const std::string& cuenta = textos[clave[0]];
             const std::string& auxiliar = textos[clave[1]];
@@ -1461,8 +1485,12 @@ void UDSaldosCTB::saldosdePresupuesto(const Contexto& ctx, bool ingreso, const s
     const std::vector<int> niveles = longitudesNiveles(ingreso ? tcNivelesIngresos_ : tcNivelesEgresos_);
     const int largo = ingreso ? tiLongIngresos_ : tiLongEgresos_;
     const std::string codigo = text::trim(elemento);
-    const std::string col = q((moneda == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
-    auto& st = ctx.db->cached("UPDATE " + q(tabla) + " SET " + sumar(col, "?1") + " WHERE Presupuesto = ?2");
+    // A batch gathers the amounts in memory: the statement is for a posting of its own.
+    vorlan::db::Statement* st = nullptr;
+    if (!ctx.lote) {
+        const std::string col = q((moneda == 0 ? "" : "E") + columnaPeriodo(ctx.periodo, 1));
+        st = &ctx.db->cached("UPDATE " + q(tabla) + " SET " + sumar(col, "?1") + " WHERE Presupuesto = ?2");
+    }
     // The element itself is the last level: it and every ancestor receive the amount, each row
     // once. A missing row is skipped; the engine never creates budget rows.
     std::string anterior;
@@ -1475,9 +1503,9 @@ void UDSaldosCTB::saldosdePresupuesto(const Contexto& ctx, bool ingreso, const s
             anterior = std::move(clave);
             continue;
         }
-        st.bind(1, Value(importe));
-        st.bind(2, Value(clave));
-        st.run();
+        st->bind(1, Value(importe));
+        st->bind(2, Value(clave));
+        st->run();
         anterior = std::move(clave);
     }
 }
