@@ -57,6 +57,17 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// Column `i` as the maps of rows to look for key it (text::upper); a code of plain ASCII, as
+// nearly every code is, turned to capitals here without the conversion's decoding.
+std::string claveDe(const db::Statement& st, int i) {
+    const std::string_view t = st.columnViewOrNull(i).value_or(std::string_view());
+    if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return text::upper(t);
+    std::string r(t);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
 // The rowids of the national and of the foreign account rows that hold something, while a run of
 // one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
 // cannot be dropped while another statement of the connection is reading.
@@ -222,8 +233,8 @@ void RecuperacionSaldos::EliminarCeros() {
     // An empty account row to look for (rowid, then Busqueda, Cuenta, Auxiliar and
     // Centro_de_Costo from column `i`).
     const auto tomarCuenta = [&](int m, const db::Statement& st, int i) {
-        plugins::FilaCuentaRetirada f{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2), textoDe(st, i + 3), st.columnInt(0)};
-        filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+        filas.cuentas[m].emplace(claveDe(st, i), plugins::FilaCuentaRetirada{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2),
+                                                                              textoDe(st, i + 3), st.columnInt(0)});
         ++enTanda;
     };
     // The switch: the rows that hold something counted until they leave fewer empty rows than
@@ -293,12 +304,12 @@ void RecuperacionSaldos::EliminarCeros() {
                     if (i == 0) {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
-                        filas.documentos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        filas.documentos[m].emplace(claveDe(lote, 1), textoDe(lote, 1));
                         filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
                                                        text::trim(textoDe(lote, 4)));
                         ++enTanda;
                     } else {
-                        filas.activos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        filas.activos[m].emplace(claveDe(lote, 1), textoDe(lote, 1));
                         filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
                         ++enTanda;
                     }
