@@ -249,9 +249,12 @@ void RecuperacionSaldos::EliminarCeros() {
     constexpr std::int64_t kDesdeElPrincipio = std::numeric_limits<std::int64_t>::min();
     std::int64_t sigueCuentas[2] = {kDesdeElPrincipio, kDesdeElPrincipio};
     bool guardando = true;
+    // Each account table's condition, made once for the switch's read and the search.
+    std::string sinSaldoCuentas[2];
     for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
         const std::string t = tabla(tablas[m][0]);
-        auto st = db.prepare("SELECT rowid, CASE WHEN (" + asientos::CondicionSinSaldo(db, t) +
+        sinSaldoCuentas[m] = asientos::CondicionSinSaldo(db, t);
+        auto st = db.prepare("SELECT rowid, CASE WHEN (" + sinSaldoCuentas[m] +
                              ") THEN 0 ELSE 1 END, Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(t) + " ORDER BY rowid");
         while (st.step()) {
             const bool llena = st.columnInt(1) != 0;
@@ -290,7 +293,8 @@ void RecuperacionSaldos::EliminarCeros() {
             const char* columnas[3] = {"Busqueda, Cuenta, Auxiliar, Centro_de_Costo", "BusquedaDoc, Cuenta, Auxiliar, Numero",
                                        "Busqueda, Cuenta, Activo"};
             auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
-                                   " WHERE rowid > ?1 AND " + asientos::CondicionSinSaldo(db, nombre) +
+                                   " WHERE rowid > ?1 AND " +
+                                   (i == 0 && !sinSaldoCuentas[m].empty() ? sinSaldoCuentas[m] : asientos::CondicionSinSaldo(db, nombre)) +
                                    " ORDER BY rowid LIMIT ?2");
             std::int64_t desde = i == 0 ? sigueCuentas[m] : kDesdeElPrincipio;
             for (;;) {
