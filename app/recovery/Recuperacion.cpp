@@ -57,10 +57,9 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
-// Column `i` as the maps of rows to look for key it (text::upper); a code of plain ASCII, as
-// nearly every code is, turned to capitals here without the conversion's decoding.
-std::string claveDe(const db::Statement& st, int i) {
-    const std::string_view t = st.columnViewOrNull(i).value_or(std::string_view());
+// A code as the maps of rows to look for key it (text::upper); one of plain ASCII, as nearly
+// every code is, turned to capitals here without the conversion's decoding.
+std::string claveDe(std::string_view t) {
     if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return text::upper(t);
     std::string r(t);
     for (char& c : r)
@@ -233,8 +232,9 @@ void RecuperacionSaldos::EliminarCeros() {
     // An empty account row to look for (rowid, then Busqueda, Cuenta, Auxiliar and
     // Centro_de_Costo from column `i`).
     const auto tomarCuenta = [&](int m, const db::Statement& st, int i) {
-        filas.cuentas[m].emplace(claveDe(st, i), plugins::FilaCuentaRetirada{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2),
-                                                                              textoDe(st, i + 3), st.columnInt(0)});
+        plugins::FilaCuentaRetirada f{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2), textoDe(st, i + 3), st.columnInt(0)};
+        std::string clave = claveDe(f.busqueda);
+        filas.cuentas[m].emplace(std::move(clave), std::move(f));
         ++enTanda;
     };
     // The switch: the rows that hold something counted until they leave fewer empty rows than
@@ -308,12 +308,16 @@ void RecuperacionSaldos::EliminarCeros() {
                     if (i == 0) {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
-                        filas.documentos[m].emplace(claveDe(lote, 1), textoDe(lote, 1));
+                        std::string codigo = textoDe(lote, 1);
+                        std::string clave = claveDe(codigo);
+                        filas.documentos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
                                                        text::trim(textoDe(lote, 4)));
                         ++enTanda;
                     } else {
-                        filas.activos[m].emplace(claveDe(lote, 1), textoDe(lote, 1));
+                        std::string codigo = textoDe(lote, 1);
+                        std::string clave = claveDe(codigo);
+                        filas.activos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
                         ++enTanda;
                     }
