@@ -57,6 +57,16 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// A code as the maps of rows to look for key it (text::upper); one of plain ASCII, as nearly
+// every code is, turned to capitals here without the conversion's decoding.
+std::string claveDe(std::string_view t) {
+    if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return text::upper(t);
+    std::string r(t);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
 // The rowids of the national and of the foreign account rows that hold something, while a run of
 // one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
 // cannot be dropped while another statement of the connection is reading.
@@ -223,7 +233,8 @@ void RecuperacionSaldos::EliminarCeros() {
     // Centro_de_Costo from column `i`).
     const auto tomarCuenta = [&](int m, const db::Statement& st, int i) {
         plugins::FilaCuentaRetirada f{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2), textoDe(st, i + 3), st.columnInt(0)};
-        filas.cuentas[m].emplace(text::upper(f.busqueda), f);
+        std::string clave = claveDe(f.busqueda);
+        filas.cuentas[m].emplace(std::move(clave), std::move(f));
         ++enTanda;
     };
     // The switch: the rows that hold something counted until they leave fewer empty rows than
@@ -238,9 +249,12 @@ void RecuperacionSaldos::EliminarCeros() {
     constexpr std::int64_t kDesdeElPrincipio = std::numeric_limits<std::int64_t>::min();
     std::int64_t sigueCuentas[2] = {kDesdeElPrincipio, kDesdeElPrincipio};
     bool guardando = true;
+    // Each account table's condition, made once for the switch's read and the search.
+    std::string sinSaldoCuentas[2];
     for (int m = 0; m < 2 && cuentasDeUnaVez; ++m) {
         const std::string t = tabla(tablas[m][0]);
-        auto st = db.prepare("SELECT rowid, CASE WHEN (" + asientos::CondicionSinSaldo(db, t) +
+        sinSaldoCuentas[m] = asientos::CondicionSinSaldo(db, t);
+        auto st = db.prepare("SELECT rowid, CASE WHEN (" + sinSaldoCuentas[m] +
                              ") THEN 0 ELSE 1 END, Busqueda, Cuenta, Auxiliar, Centro_de_Costo FROM " + q(t) + " ORDER BY rowid");
         while (st.step()) {
             const bool llena = st.columnInt(1) != 0;
@@ -279,7 +293,8 @@ void RecuperacionSaldos::EliminarCeros() {
             const char* columnas[3] = {"Busqueda, Cuenta, Auxiliar, Centro_de_Costo", "BusquedaDoc, Cuenta, Auxiliar, Numero",
                                        "Busqueda, Cuenta, Activo"};
             auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
-                                   " WHERE rowid > ?1 AND " + asientos::CondicionSinSaldo(db, nombre) +
+                                   " WHERE rowid > ?1 AND " +
+                                   (i == 0 && !sinSaldoCuentas[m].empty() ? sinSaldoCuentas[m] : asientos::CondicionSinSaldo(db, nombre)) +
                                    " ORDER BY rowid LIMIT ?2");
             std::int64_t desde = i == 0 ? sigueCuentas[m] : kDesdeElPrincipio;
             for (;;) {
@@ -293,12 +308,16 @@ void RecuperacionSaldos::EliminarCeros() {
                     if (i == 0) {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
-                        filas.documentos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        std::string codigo = textoDe(lote, 1);
+                        std::string clave = claveDe(codigo);
+                        filas.documentos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
                                                        text::trim(textoDe(lote, 4)));
                         ++enTanda;
                     } else {
-                        filas.activos[m].emplace(text::upper(textoDe(lote, 1)), textoDe(lote, 1));
+                        std::string codigo = textoDe(lote, 1);
+                        std::string clave = claveDe(codigo);
+                        filas.activos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
                         ++enTanda;
                     }

@@ -177,9 +177,9 @@ std::optional<std::vector<int>> ListaPedida(const char* texto, std::vector<int> 
 std::string Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     char texto[64];
-    if (v.size() == 1) std::snprintf(texto, sizeof texto, "%.2f", v.front());
+    if (v.size() == 1) std::snprintf(texto, sizeof texto, "%.3f", v.front());
     else
-        std::snprintf(texto, sizeof texto, "%.2f (%.2f–%.2f)", v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2,
+        std::snprintf(texto, sizeof texto, "%.3f (%.3f–%.3f)", v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2,
                       v.front(), v.back());
     return texto;
 }
