@@ -57,16 +57,6 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
-// A code as the maps of rows to look for key it (text::upper); one of plain ASCII, as nearly
-// every code is, turned to capitals here without the conversion's decoding.
-std::string claveDe(std::string_view t) {
-    if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) return text::upper(t);
-    std::string r(t);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 // The rowids of the national and of the foreign account rows that hold something, while a run of
 // one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
 // cannot be dropped while another statement of the connection is reading.
@@ -233,7 +223,7 @@ void RecuperacionSaldos::EliminarCeros() {
     // Centro_de_Costo from column `i`).
     const auto tomarCuenta = [&](int m, const db::Statement& st, int i) {
         plugins::FilaCuentaRetirada f{textoDe(st, i), textoDe(st, i + 1), textoDe(st, i + 2), textoDe(st, i + 3), st.columnInt(0)};
-        std::string clave = claveDe(f.busqueda);
+        std::string clave = text::upper(f.busqueda);
         filas.cuentas[m].emplace(std::move(clave), std::move(f));
         ++enTanda;
     };
@@ -309,14 +299,14 @@ void RecuperacionSaldos::EliminarCeros() {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
                         std::string codigo = textoDe(lote, 1);
-                        std::string clave = claveDe(codigo);
+                        std::string clave = text::upper(codigo);
                         filas.documentos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
                                                        text::trim(textoDe(lote, 4)));
                         ++enTanda;
                     } else {
                         std::string codigo = textoDe(lote, 1);
-                        std::string clave = claveDe(codigo);
+                        std::string clave = text::upper(codigo);
                         filas.activos[m].emplace(std::move(clave), std::move(codigo));
                         filas.lineasActivos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)));
                         ++enTanda;
