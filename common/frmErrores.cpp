@@ -223,6 +223,12 @@ void frmErrores::AjustarA(const QRect& pantalla) {
 }
 
 void frmErrores::showEvent(QShowEvent* e) {
+    // Shown again: open as before, its letter closes it again.
+    if (cerrada_) {
+        qApp->removeEventFilter(this);
+        cerrada_ = false;
+        siguientes_.clear();
+    }
     if (!ajustada_) {
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         if (s) AjustarA(s->availableGeometry());

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "report/salida.h"
 #include "testutil.h"
@@ -70,6 +71,22 @@ TEST_F(FrmErrores, VentanaYAceptar) {
     aceptar->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(f.List1()->count(), 0);
+}
+
+// The same window shown a second time opens and closes by Aceptar as the first time.
+TEST_F(FrmErrores, MostradaOtraVezSeCierraConAceptar) {
+    frmErrores f;
+    auto* aceptar = f.findChild<QPushButton*>("cmdStandard");
+    for (int vez = 1; vez <= 2; ++vez) {
+        bool abierta = false;
+        QTimer::singleShot(0, &f, [&] {
+            abierta = f.isVisible();
+            aceptar->click();
+        });
+        QTimer::singleShot(3000, &f, [&] { f.hide(); });   // a window that no longer closes is left
+        EXPECT_EQ(f.exec(), QDialog::Accepted) << "vez " << vez;
+        EXPECT_TRUE(abierta) << "vez " << vez;
+    }
 }
 
 // On a 1366x768 screen every entry shows whole: the window widens to the recovery's long entry
