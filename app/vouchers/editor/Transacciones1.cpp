@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,15 +132,8 @@ Transacciones1::Transacciones1(AnfitrionEditor& anfitrion, QWidget* parent)
         if (l->buddy()) {
             captions_.emplace_back(l->buddy(), l);
             // The label's access letter, kept through the texts the document type gives it.
-            const QString t = l->text();
-            for (qsizetype i = 0; i + 1 < t.size(); ++i)
-                if (t[i] == QLatin1Char('&')) {
-                    if (t[i + 1] != QLatin1Char('&')) {
-                        l->setProperty(kPropiedadLetra, t[i + 1]);
-                        break;
-                    }
-                    ++i;
-                }
+            if (const QKeySequence letra = QKeySequence::mnemonic(l->text()); !letra.isEmpty())
+                l->setProperty(kPropiedadLetra, QChar(static_cast<char16_t>(letra[0].key())));
         }
     ui.cmbMoneda->addItem(QStringLiteral("Nacional"), QStringLiteral("0"));
     ui.cmbMoneda->addItem(QStringLiteral("Extranjera"), QStringLiteral("1"));
