@@ -1268,6 +1268,17 @@ protected:
         e.cmdStandard[1]->click();
         return false;
     }
+    // The menu the keys typed opened (its title), once it shows, closed again; else the active window.
+    static std::string MenuAbierto() {
+        QMenu* menu = nullptr;
+        const bool abierto = QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
+        const std::string visto = abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
+                                          : "sin menu, activa " + NombreDe(QApplication::activeWindow());
+        if (menu) menu->close();
+        QTest::qWait(200);
+        return visto;
+    }
     // Modificar on the voucher's first line.
     static void ModificarPrimeraLinea(vouchers::Transacciones& asientos) {
         auto* g = asientos.controles()->TDBGrid2;
@@ -1895,14 +1906,7 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
         lista.start(50);
         principal->ActiveBar31_ToolClick("PruebaListadoDeErrores");
         lista.stop();
-        QMenu* menu = nullptr;
-        const bool abierto = QTest::qWaitFor(
-            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
-        vistos.push_back(forma + ": " +
-                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
-                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
-        if (menu) menu->close();
-        QTest::qWait(200);
+        vistos.push_back(forma + ": " + MenuAbierto());
     }
     EXPECT_EQ(vistos, (std::vector<std::string>{"juntas: Archivo", "seguidas: Archivo", "clic: Archivo"}))
         << ::testing::PrintToString(msgs.texts());
@@ -1974,15 +1978,8 @@ TEST_F(Gestor, TrasElListadoDeErroresDeUnProcesoAltHAbreArchivo) {
         principal->ActiveBar31_ToolClick(clave);
         vigia.stop();
         enter.stop();
-        QMenu* menu = nullptr;
-        const bool abierto = QTest::qWaitFor(
-            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) && menu->isVisible(); }, 3000);
         vistos.push_back(std::string(clave) + (juntas ? " juntas: " : " seguidas: ") +
-                         (cajas.empty() ? std::string("sin caja") : cajas.back()) + ", " +
-                         (abierto ? menu->title().remove(QLatin1Char('&')).toStdString()
-                                  : "sin menu, activa " + NombreDe(QApplication::activeWindow())));
-        if (menu) menu->close();
-        QTest::qWait(200);
+                         (cajas.empty() ? std::string("sin caja") : cajas.back()) + ", " + MenuAbierto());
     }
     ui::setMessageService(&msgs);
     EXPECT_EQ(vistos, (std::vector<std::string>{"UtDifdeCambio juntas: Listado de Errores, Archivo",
