@@ -914,6 +914,15 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
                                     {12, revierte, devuelve("F001", "00000950", "118.00", "00050006")},
                                     {20, paga2, paga("F001", "00000950", "118.00", "00050007")}};
     };
+    // F001-00000960 paid twice, on the 10th (document `pagado`) and the 12th, the first payment
+    // reversed by the bank on the 15th (document `reverso`) and made again on the 20th.
+    const auto primeroRevertido = [&](const char* pagado, const char* reverso) {
+        return std::vector<Voucher>{{3, "600000960", factura("F001", "00000960", "118.00")},
+                                    {10, "011000511", paga("F001", "00000960", "60.00", pagado)},
+                                    {12, "011000512", paga("F001", "00000960", "58.00", "00050011")},
+                                    {15, "011000513", devuelve("F001", "00000960", "60.00", reverso)},
+                                    {20, "011000514", paga("F001", "00000960", "60.00", "00050012")}};
+    };
     const Caso casos[] = {
         {"una nota de crédito aplicada después del pago", notaAplicadaPor("850000306"),
          {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
@@ -955,6 +964,9 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
          {}},
         {"un pago revertido y hecho otra vez en vouchers de números al revés", revertido("011000503", "011000502", "011000501"),
          {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
+         {}},
+        {"el primero de dos pagos revertido por su documento", primeroRevertido("00050010", "00050010"),
+         {R("F001", "00000960", "00050011", "12/05/2024", "58.00"), R("F001", "00000960", "00050012", "20/05/2024", "60.00")},
          {}},
     };
     for (const Caso& c : casos) {
