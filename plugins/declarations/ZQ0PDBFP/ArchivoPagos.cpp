@@ -358,7 +358,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     std::vector<VoucherPago> vouchersPago;
     // The vouchers that bring money back on an invoice (a debit on cash or bank, a credit on 42,
     // no payment): a supplier's refund, a bank's reversal of a payment. Each by the document of
-    // its debit on cash or bank.
+    // its debit on cash or bank, as the text columns compare it (case and trailing blanks aside).
     std::unordered_map<std::string, std::string> devoluciones;
     bool hay = q.step();
     while (hay) {
@@ -400,7 +400,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             const auto ingreso = std::find_if(voucherLineas.begin(), voucherLineas.end(), [](const LineaPago& l) {
                 return db::text::left(l.cuenta, 2) == "10" && l.debeMN > Currency();
             });
-            if (ingreso != voucherLineas.end()) devoluciones.emplace(clave, db::text::trim(ingreso->numero));
+            if (ingreso != voucherLineas.end()) devoluciones.emplace(clave, db::text::claveJet(db::text::trimmed(ingreso->numero)));
             continue;
         }
         // The invoices: the documents its debits on 42 settle; without any, the purchase invoices its
@@ -508,7 +508,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 std::stable_partition(orden.begin(), orden.end(), [&](std::size_t i) {
                     const auto& ps = vouchersPago[i].pagos;
                     return !documento.empty() && std::any_of(ps.begin(), ps.end(), [&](const LineaPago& p) {
-                               return db::text::trim(p.numero) == documento;
+                               return db::text::claveJet(db::text::trimmed(p.numero)) == documento;
                            });
                 });
                 for (const std::size_t i : orden) parteDe(pagada(i), resto);

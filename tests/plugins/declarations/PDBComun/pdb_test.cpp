@@ -968,6 +968,9 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         {"el primero de dos pagos revertido por su documento", primeroRevertido("00050010", "00050010"),
          {R("F001", "00000960", "00050011", "12/05/2024", "58.00"), R("F001", "00000960", "00050012", "20/05/2024", "60.00")},
          {}},
+        {"el primero de dos pagos revertido por su documento escrito en minúsculas", primeroRevertido("B0050010", "b0050010"),
+         {R("F001", "00000960", "00050011", "12/05/2024", "58.00"), R("F001", "00000960", "00050012", "20/05/2024", "60.00")},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
