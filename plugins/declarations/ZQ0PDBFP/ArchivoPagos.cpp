@@ -189,6 +189,7 @@ struct FacturaPagada {
     std::string clave, tipo, serie, numero, auxiliar, cuenta;
     Currency mn, me;
     bool extranjera = true;
+    std::string avisoExceso;   // a payment above what the invoice owed, told with its voucher's other warnings
 };
 
 // A credit on a cash or bank account.
@@ -525,10 +526,10 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             queda.me -= f.me;
             if (debitado > resto) {
                 const Currency declarado = std::max(resto, Currency());
-                avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + vp.nombre +
-                                 ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
-                                 db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
-                                 (enME ? " en moneda extranjera." : "."));
+                f.avisoExceso = "Pago mayor que lo que queda del comprobante, el exceso no se declara: " + vp.nombre +
+                                ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
+                                db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
+                                (enME ? " en moneda extranjera." : ".");
                 const SaldoDocumento antes{f.mn, f.me};
                 if (enME) {
                     f.mn = Proporcion(f.mn, declarado, f.me);
@@ -547,6 +548,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         const std::string& nombreVoucher = vp.nombre;
         std::vector<FacturaPagada>& pagadas = vp.pagadas;
         const std::vector<LineaPago>& pagosVoucher = vp.pagos;
+        for (const FacturaPagada& f : pagadas)
+            if (!f.avisoExceso.empty()) avisos.push_back(f.avisoExceso);
         const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
         std::unordered_set<std::size_t> avisadas;
         for (const Parte& parte : partes) {
