@@ -451,16 +451,17 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         std::int64_t orden;
         enum Clase { Movimiento, Pago, Devolucion } clase;
         SaldoDocumento monto;
-        std::size_t indice = 0;   // the paying voucher of a payment
+        std::size_t indice = 0, factura = 0;   // a payment's voucher, and its invoice among the voucher's
     };
     std::unordered_map<std::string, std::vector<Evento>> eventos;
     // The invoice's debits in a voucher that pays it are its payment, not a movement of its own.
     std::unordered_set<std::string> pagosPorDebito;
     for (std::size_t i = 0; i < vouchersPago.size(); ++i)
-        for (const FacturaPagada& f : vouchersPago[i].pagadas) {
+        for (std::size_t j = 0; j < vouchersPago[i].pagadas.size(); ++j) {
+            const FacturaPagada& f = vouchersPago[i].pagadas[j];
             if (!facturas.Contiene(f.clave)) continue;
             eventos[f.clave].push_back({vouchersPago[i].fecha, vouchersPago[i].clave,
-                                        std::numeric_limits<std::int64_t>::max(), Evento::Pago, {f.mn, f.me}, i});
+                                        std::numeric_limits<std::int64_t>::max(), Evento::Pago, {f.mn, f.me}, i, j});
             if (vouchersPago[i].debitos) pagosPorDebito.insert(vouchersPago[i].clave + '\x1f' + f.clave);
         }
     for (const MovimientoMes& m : facturas.Movimientos()) {
@@ -488,11 +489,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             return std::tie(a.fecha, pa, a.voucher, a.orden) < std::tie(b.fecha, pb, b.voucher, b.orden);
         });
         SaldoDocumento queda = facturas.Saldo(claveFactura), exceso;
-        std::vector<std::size_t> declarados;   // the paying vouchers, in the order they paid
-        const auto pagada = [&](std::size_t i) -> FacturaPagada& {
-            auto& p = vouchersPago[i].pagadas;
-            return *std::find_if(p.begin(), p.end(), [&](const FacturaPagada& x) { return x.clave == claveFactura; });
-        };
+        std::vector<const Evento*> declarados;   // the payments, in the order they paid
+        const auto pagada = [&](const Evento& e) -> FacturaPagada& { return vouchersPago[e.indice].pagadas[e.factura]; };
         for (const Evento& e : lista) {
             if (e.clase == Evento::Movimiento) {
                 queda += e.monto;
@@ -505,18 +503,18 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 if (mn > Currency()) resto.mn -= mn, exceso.mn -= mn;
                 if (me > Currency()) resto.me -= me, exceso.me -= me;
                 const std::string& documento = devoluciones.at(e.voucher);
-                std::vector<std::size_t> orden(declarados.rbegin(), declarados.rend());
-                std::stable_partition(orden.begin(), orden.end(), [&](std::size_t i) {
-                    const auto& ps = vouchersPago[i].pagos;
+                std::vector<const Evento*> orden(declarados.rbegin(), declarados.rend());
+                std::stable_partition(orden.begin(), orden.end(), [&](const Evento* pago) {
+                    const auto& ps = vouchersPago[pago->indice].pagos;
                     return !documento.empty() && std::any_of(ps.begin(), ps.end(), [&](const LineaPago& p) {
                                return db::text::claveJet(db::text::trimmed(p.numero)) == documento;
                            });
                 });
-                for (const std::size_t i : orden) parteDe(pagada(i), resto);
+                for (const Evento* pago : orden) parteDe(pagada(*pago), resto);
                 continue;
             }
             VoucherPago& vp = vouchersPago[e.indice];
-            FacturaPagada& f = pagada(e.indice);
+            FacturaPagada& f = pagada(e);
             // An invoice is paid at most what it still owes, in the currency the voucher settles
             // it in; the excess pays no invoice and is told.
             const bool enME = f.extranjera && f.me > Currency();
@@ -539,7 +537,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 }
                 exceso += {antes.mn - f.mn, antes.me - f.me};
             }
-            declarados.push_back(e.indice);
+            declarados.push_back(&e);
         }
     }
 
