@@ -311,8 +311,6 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     db::Database& empresa = *s.empresa;
     const std::vector<std::string> periodos = s.TablasDelMes();
     const std::string vo = s.Tabla("Vo");
-    const Auxiliares auxiliares(empresa, s.Tabla("Au"));
-    const FacturasDelAno facturas(s, vo);
     constexpr const char* kAlias = "pdb_pagos";
     db::Adjunta adjunta(empresa, s.trabajo->path(), kAlias, "");
     const std::string pagos = TablaExistente(empresa, pagosNombre, kAlias);
@@ -322,7 +320,11 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     const auto [colsPago, trColsPago] =
         Columnas({"DebeMN", "HaberMN", "DebeME", "HaberME", "Medio_de_Pago", "Fecha_Operacion"});
 
+    // The invoices, their balances and the month's lines are read in the one transaction: the
+    // payments are paired with the invoices of the same state of the file.
     auto tx = empresa.transaction();
+    const Auxiliares auxiliares(empresa, s.Tabla("Au"));
+    const FacturasDelAno facturas(s, vo);
     empresa.execute("DELETE FROM " + pagos);
     empresa.execute("DELETE FROM " + lineas);
     // The month's lines on cash and bank accounts name the vouchers that may pay.

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <xlsxwriter.h>
 
 #include "PDBComun/DeclaracionPDB.h"
@@ -1004,6 +1006,49 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         a.periodo("06");
         a.eliminarVouchers(claves);
     }
+}
+
+// Another workstation saves an invoice and its payment while the payments file is being made:
+// the file pairs the payment with the invoice of the same state of the company file, never the
+// payment with the invoices as they were before the save.
+TEST_F(Declaracion, UnPagoGrabadoPorOtraEstacionMientrasSeArmaElArchivoLlevaSuFactura) {
+    {
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.dia(3);
+        ASSERT_TRUE(a.voucher("600", "000970", {a.documento("6011", "118.00", "0", kRuc, "01", "F001", "00000970"),
+                                                a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000970")}));
+        a.dia(10);
+        auto banco = a.linea("1041", "0", "118.00");
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = "00090001";
+        banco.Medio = "000007";
+        ASSERT_TRUE(a.voucher("011", "000970", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000970"), banco}));
+    }
+    const auto guardadas = GenerarArchivoPagos(sesion(), carpeta);
+    const auto registros = Registros(guardadas.archivo, 12);
+    ASSERT_TRUE(std::any_of(registros.begin(), registros.end(), [](const V& r) { return r.at(3) == "00000970"; }));
+
+    // The two vouchers taken out, to be saved again by the other workstation.
+    auto& b = s.BaseEmpresa;
+    b.execute("CREATE TABLE Guardadas AS SELECT * FROM Tr062024 WHERE TipoNumero IN ('600000970', '011000970')");
+    ASSERT_GE(b.scalar("SELECT COUNT(*) FROM Guardadas")->toInt(), 4);
+    b.execute("DELETE FROM Tr062024 WHERE TipoNumero IN ('600000970', '011000970')");
+
+    std::promise<void> grabando;
+    std::thread otra([&, archivo = b.path(), clave = s.ClaveBase] {
+        db::Database d = db::Database::open(archivo, clave);
+        auto tx = d.transaction();
+        d.execute("INSERT INTO Tr062024 SELECT * FROM Guardadas");
+        grabando.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+    });
+    grabando.get_future().wait();
+    const auto r = GenerarArchivoPagos(sesion(), carpeta);
+    otra.join();
+    EXPECT_EQ(Registros(r.archivo, 12), registros);
+    EXPECT_EQ(r.avisos, guardadas.avisos);
 }
 
 // What an invoice still owes is its document's balance over the accounts 42, every movement of
