@@ -82,7 +82,7 @@ private:
 };
 
 // What the process's memory files held, for the figures of its memory: the largest one, and
-// the bytes of every one so far (each counted when it goes or is written out).
+// the bytes of every one so far (each counted when it goes).
 struct UsoArchivosEnMemoria {
     std::uint64_t mayor = 0;
     std::uint64_t total = 0;

@@ -391,19 +391,14 @@ private:
             if (largo > k) fin = b.size() - k;
             break;
         }
+        // In well-formed UTF-8 a byte below 0x80 is a character of its own, and a character's
+        // bytes are found only where it begins.
         const std::string_view entero = b.substr(0, fin);
-        for (std::size_t i = 0; i < entero.size();) {
-            const auto c = static_cast<unsigned char>(entero[i]);
-            if (c < 0x80) {
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
-                ++i;
-                continue;
-            }
-            const std::size_t largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            const std::string_view caracter = entero.substr(i, largo);
-            if (caracter == "\xEF\xBF\xBE" || caracter == "\xEF\xBF\xBF" || !files::EsUtf8(caracter)) return false;
-            i += largo;
-        }
+        if (!files::EsUtf8(entero) || entero.find("\xEF\xBF\xBE") != std::string_view::npos ||
+            entero.find("\xEF\xBF\xBF") != std::string_view::npos)
+            return false;
+        for (const char c : entero)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
         pendiente_.assign(b.substr(fin));
         return true;
     }

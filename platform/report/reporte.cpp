@@ -497,7 +497,7 @@ public:
         valoresDados_ = &valor;
         std::vector<const ElementoDef*> origenes;
         origenes_ = &origenes;
-        limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
+        limite_ = limiteDelCuerpo();
         doc_.paginas.emplace_back();
         y_ = d_.margenSuperior;
         emitir(b, nullptr, false, &b == &d_.encabezadoPagina || &b == &d_.piePagina);
@@ -540,7 +540,7 @@ public:
         registra(d_.pieReporte);
         for (const auto& g : d_.grupos) { registra(g.encabezado); registra(g.pie); }
 
-        limite_ = doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
+        limite_ = limiteDelCuerpo();
         const Value* primera = hayFila(0) ? filas_.front() : nullptr;
         nuevaPagina(primera);
         emitir(d_.encabezadoReporte, primera, true);
@@ -714,6 +714,11 @@ private:
             t.sumar(v);
             it->second = t.suma();
         }
+    }
+
+    // Where a page's bands end: above its bottom margin and its footer.
+    double limiteDelCuerpo() const {
+        return doc_.altoPagina - d_.margenInferior - (d_.piePagina.presente ? d_.piePagina.alto : 0);
     }
 
     void nuevaPagina(const Value* fila) {

@@ -189,6 +189,7 @@ struct FacturaPagada {
     std::string clave, tipo, serie, numero, auxiliar, cuenta;
     Currency mn, me;
     bool extranjera = true;
+    std::string avisoExceso;   // a payment above what the invoice owed, told with its voucher's other warnings
 };
 
 // A credit on a cash or bank account.
@@ -310,8 +311,6 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     db::Database& empresa = *s.empresa;
     const std::vector<std::string> periodos = s.TablasDelMes();
     const std::string vo = s.Tabla("Vo");
-    const Auxiliares auxiliares(empresa, s.Tabla("Au"));
-    const FacturasDelAno facturas(s, vo);
     constexpr const char* kAlias = "pdb_pagos";
     db::Adjunta adjunta(empresa, s.trabajo->path(), kAlias, "");
     const std::string pagos = TablaExistente(empresa, pagosNombre, kAlias);
@@ -321,7 +320,11 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     const auto [colsPago, trColsPago] =
         Columnas({"DebeMN", "HaberMN", "DebeME", "HaberME", "Medio_de_Pago", "Fecha_Operacion"});
 
+    // The invoices, their balances and the month's lines are read in the one transaction: the
+    // payments are paired with the invoices of the same state of the file.
     auto tx = empresa.transaction();
+    const Auxiliares auxiliares(empresa, s.Tabla("Au"));
+    const FacturasDelAno facturas(s, vo);
     empresa.execute("DELETE FROM " + pagos);
     empresa.execute("DELETE FROM " + lineas);
     // The month's lines on cash and bank accounts name the vouchers that may pay.
@@ -358,7 +361,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     std::vector<VoucherPago> vouchersPago;
     // The vouchers that bring money back on an invoice (a debit on cash or bank, a credit on 42,
     // no payment): a supplier's refund, a bank's reversal of a payment. Each by the document of
-    // its debit on cash or bank.
+    // its debit on cash or bank, as the text columns compare it (case and trailing blanks aside).
     std::unordered_map<std::string, std::string> devoluciones;
     bool hay = q.step();
     while (hay) {
@@ -400,7 +403,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             const auto ingreso = std::find_if(voucherLineas.begin(), voucherLineas.end(), [](const LineaPago& l) {
                 return db::text::left(l.cuenta, 2) == "10" && l.debeMN > Currency();
             });
-            if (ingreso != voucherLineas.end()) devoluciones.emplace(clave, db::text::trim(ingreso->numero));
+            if (ingreso != voucherLineas.end()) devoluciones.emplace(clave, db::text::claveJet(db::text::trimmed(ingreso->numero)));
             continue;
         }
         // The invoices: the documents its debits on 42 settle; without any, the purchase invoices its
@@ -450,16 +453,17 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         std::int64_t orden;
         enum Clase { Movimiento, Pago, Devolucion } clase;
         SaldoDocumento monto;
-        std::size_t indice = 0;   // the paying voucher of a payment
+        std::size_t indice = 0, factura = 0;   // a payment's voucher, and its invoice among the voucher's
     };
     std::unordered_map<std::string, std::vector<Evento>> eventos;
     // The invoice's debits in a voucher that pays it are its payment, not a movement of its own.
     std::unordered_set<std::string> pagosPorDebito;
     for (std::size_t i = 0; i < vouchersPago.size(); ++i)
-        for (const FacturaPagada& f : vouchersPago[i].pagadas) {
+        for (std::size_t j = 0; j < vouchersPago[i].pagadas.size(); ++j) {
+            const FacturaPagada& f = vouchersPago[i].pagadas[j];
             if (!facturas.Contiene(f.clave)) continue;
             eventos[f.clave].push_back({vouchersPago[i].fecha, vouchersPago[i].clave,
-                                        std::numeric_limits<std::int64_t>::max(), Evento::Pago, {f.mn, f.me}, i});
+                                        std::numeric_limits<std::int64_t>::max(), Evento::Pago, {f.mn, f.me}, i, j});
             if (vouchersPago[i].debitos) pagosPorDebito.insert(vouchersPago[i].clave + '\x1f' + f.clave);
         }
     for (const MovimientoMes& m : facturas.Movimientos()) {
@@ -487,11 +491,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             return std::tie(a.fecha, pa, a.voucher, a.orden) < std::tie(b.fecha, pb, b.voucher, b.orden);
         });
         SaldoDocumento queda = facturas.Saldo(claveFactura), exceso;
-        std::vector<std::size_t> declarados;   // the paying vouchers, in the order they paid
-        const auto pagada = [&](std::size_t i) -> FacturaPagada& {
-            auto& p = vouchersPago[i].pagadas;
-            return *std::find_if(p.begin(), p.end(), [&](const FacturaPagada& x) { return x.clave == claveFactura; });
-        };
+        std::vector<const Evento*> declarados;   // the payments, in the order they paid
+        const auto pagada = [&](const Evento& e) -> FacturaPagada& { return vouchersPago[e.indice].pagadas[e.factura]; };
         for (const Evento& e : lista) {
             if (e.clase == Evento::Movimiento) {
                 queda += e.monto;
@@ -504,18 +505,18 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 if (mn > Currency()) resto.mn -= mn, exceso.mn -= mn;
                 if (me > Currency()) resto.me -= me, exceso.me -= me;
                 const std::string& documento = devoluciones.at(e.voucher);
-                std::vector<std::size_t> orden(declarados.rbegin(), declarados.rend());
-                std::stable_partition(orden.begin(), orden.end(), [&](std::size_t i) {
-                    const auto& ps = vouchersPago[i].pagos;
+                std::vector<const Evento*> orden(declarados.rbegin(), declarados.rend());
+                std::stable_partition(orden.begin(), orden.end(), [&](const Evento* pago) {
+                    const auto& ps = vouchersPago[pago->indice].pagos;
                     return !documento.empty() && std::any_of(ps.begin(), ps.end(), [&](const LineaPago& p) {
-                               return db::text::trim(p.numero) == documento;
+                               return db::text::claveJet(db::text::trimmed(p.numero)) == documento;
                            });
                 });
-                for (const std::size_t i : orden) parteDe(pagada(i), resto);
+                for (const Evento* pago : orden) parteDe(pagada(*pago), resto);
                 continue;
             }
             VoucherPago& vp = vouchersPago[e.indice];
-            FacturaPagada& f = pagada(e.indice);
+            FacturaPagada& f = pagada(e);
             // An invoice is paid at most what it still owes, in the currency the voucher settles
             // it in; the excess pays no invoice and is told.
             const bool enME = f.extranjera && f.me > Currency();
@@ -525,10 +526,10 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
             queda.me -= f.me;
             if (debitado > resto) {
                 const Currency declarado = std::max(resto, Currency());
-                avisos.push_back("Pago mayor que lo que queda del comprobante, el exceso no se declara: " + vp.nombre +
-                                 ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
-                                 db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
-                                 (enME ? " en moneda extranjera." : "."));
+                f.avisoExceso = "Pago mayor que lo que queda del comprobante, el exceso no se declara: " + vp.nombre +
+                                ", documento " + NombreDocumento(f.tipo, f.serie, f.numero) + " de " +
+                                db::text::trim(f.auxiliar) + ", exceso " + Importe(debitado - declarado) +
+                                (enME ? " en moneda extranjera." : ".");
                 const SaldoDocumento antes{f.mn, f.me};
                 if (enME) {
                     f.mn = Proporcion(f.mn, declarado, f.me);
@@ -538,7 +539,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
                 }
                 exceso += {antes.mn - f.mn, antes.me - f.me};
             }
-            declarados.push_back(e.indice);
+            declarados.push_back(&e);
         }
     }
 
@@ -547,6 +548,8 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
         const std::string& nombreVoucher = vp.nombre;
         std::vector<FacturaPagada>& pagadas = vp.pagadas;
         const std::vector<LineaPago>& pagosVoucher = vp.pagos;
+        for (const FacturaPagada& f : pagadas)
+            if (!f.avisoExceso.empty()) avisos.push_back(f.avisoExceso);
         const std::vector<Parte> partes = Repartir(pagosVoucher, pagadas);
         std::unordered_set<std::size_t> avisadas;
         for (const Parte& parte : partes) {

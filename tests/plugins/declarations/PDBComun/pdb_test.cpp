@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <xlsxwriter.h>
 
 #include "PDBComun/DeclaracionPDB.h"
@@ -914,6 +916,15 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
                                     {12, revierte, devuelve("F001", "00000950", "118.00", "00050006")},
                                     {20, paga2, paga("F001", "00000950", "118.00", "00050007")}};
     };
+    // F001-00000960 paid twice, on the 10th (document `pagado`) and the 12th, the first payment
+    // reversed by the bank on the 15th (document `reverso`) and made again on the 20th.
+    const auto primeroRevertido = [&](const char* pagado, const char* reverso) {
+        return std::vector<Voucher>{{3, "600000960", factura("F001", "00000960", "118.00")},
+                                    {10, "011000511", paga("F001", "00000960", "60.00", pagado)},
+                                    {12, "011000512", paga("F001", "00000960", "58.00", "00050011")},
+                                    {15, "011000513", devuelve("F001", "00000960", "60.00", reverso)},
+                                    {20, "011000514", paga("F001", "00000960", "60.00", "00050012")}};
+    };
     const Caso casos[] = {
         {"una nota de crédito aplicada después del pago", notaAplicadaPor("850000306"),
          {R("F005", "00000906", "00060007", "10/05/2024", "118.00")},
@@ -956,6 +967,25 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         {"un pago revertido y hecho otra vez en vouchers de números al revés", revertido("011000503", "011000502", "011000501"),
          {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
          {}},
+        {"pagos de más de cuatro facturas, avisados en el orden de sus vouchers",
+         {{3, "600000601", factura("F001", "00000601", "118.00")},
+          {3, "600000602", factura("F001", "00000602", "118.00")},
+          {3, "600000603", factura("F001", "00000603", "118.00")},
+          {3, "600000604", factura("F001", "00000604", "118.00")},
+          {10, "011000601", paga("F001", "00000601", "150.00", "00080001")},
+          {11, "011000602", paga("F001", "00000602", "151.00", "00080002")},
+          {12, "011000603", paga("F001", "00000603", "152.00", "00080003")},
+          {13, "011000604", paga("F001", "00000604", "153.00", "00080004")}},
+         {R("F001", "00000601", "00080001", "10/05/2024", "118.00"), R("F001", "00000602", "00080002", "11/05/2024", "118.00"),
+          R("F001", "00000603", "00080003", "12/05/2024", "118.00"), R("F001", "00000604", "00080004", "13/05/2024", "118.00")},
+         {exceso("011-000601", "F001-00000601", "32.00"), exceso("011-000602", "F001-00000602", "33.00"),
+          exceso("011-000603", "F001-00000603", "34.00"), exceso("011-000604", "F001-00000604", "35.00")}},
+        {"el primero de dos pagos revertido por su documento", primeroRevertido("00050010", "00050010"),
+         {R("F001", "00000960", "00050011", "12/05/2024", "58.00"), R("F001", "00000960", "00050012", "20/05/2024", "60.00")},
+         {}},
+        {"el primero de dos pagos revertido por su documento escrito en minúsculas", primeroRevertido("B0050010", "b0050010"),
+         {R("F001", "00000960", "00050011", "12/05/2024", "58.00"), R("F001", "00000960", "00050012", "20/05/2024", "60.00")},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -976,6 +1006,49 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         a.periodo("06");
         a.eliminarVouchers(claves);
     }
+}
+
+// Another workstation saves an invoice and its payment while the payments file is being made:
+// the file pairs the payment with the invoice of the same state of the company file, never the
+// payment with the invoices as they were before the save.
+TEST_F(Declaracion, UnPagoGrabadoPorOtraEstacionMientrasSeArmaElArchivoLlevaSuFactura) {
+    {
+        contable::Asentador a(s);
+        a.periodo("06");
+        a.dia(3);
+        ASSERT_TRUE(a.voucher("600", "000970", {a.documento("6011", "118.00", "0", kRuc, "01", "F001", "00000970"),
+                                                a.documento("4212", "0", "118.00", kRuc, "01", "F001", "00000970")}));
+        a.dia(10);
+        auto banco = a.linea("1041", "0", "118.00");
+        banco.TipoDocumento = "81";
+        banco.NumeroDocumento = "00090001";
+        banco.Medio = "000007";
+        ASSERT_TRUE(a.voucher("011", "000970", {a.documento("4212", "118.00", "0", kRuc, "01", "F001", "00000970"), banco}));
+    }
+    const auto guardadas = GenerarArchivoPagos(sesion(), carpeta);
+    const auto registros = Registros(guardadas.archivo, 12);
+    ASSERT_TRUE(std::any_of(registros.begin(), registros.end(), [](const V& r) { return r.at(3) == "00000970"; }));
+
+    // The two vouchers taken out, to be saved again by the other workstation.
+    auto& b = s.BaseEmpresa;
+    b.execute("CREATE TABLE Guardadas AS SELECT * FROM Tr062024 WHERE TipoNumero IN ('600000970', '011000970')");
+    ASSERT_GE(b.scalar("SELECT COUNT(*) FROM Guardadas")->toInt(), 4);
+    b.execute("DELETE FROM Tr062024 WHERE TipoNumero IN ('600000970', '011000970')");
+
+    std::promise<void> grabando;
+    std::thread otra([&, archivo = b.path(), clave = s.ClaveBase] {
+        db::Database d = db::Database::open(archivo, clave);
+        auto tx = d.transaction();
+        d.execute("INSERT INTO Tr062024 SELECT * FROM Guardadas");
+        grabando.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tx.commit();
+    });
+    grabando.get_future().wait();
+    const auto r = GenerarArchivoPagos(sesion(), carpeta);
+    otra.join();
+    EXPECT_EQ(Registros(r.archivo, 12), registros);
+    EXPECT_EQ(r.avisos, guardadas.avisos);
 }
 
 // What an invoice still owes is its document's balance over the accounts 42, every movement of
