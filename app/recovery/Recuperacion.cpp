@@ -632,10 +632,13 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         return r;
     }
     try {
+        // The stamp, read once: it decides the run and is written back at its end.
+        auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
+        std::string marca = leida && !leida->isNull() ? text::trim(leida->toText()) : std::string();
+        const bool marcaLeida = marca.size() == 14;
+        if (!marcaLeida) marca = MarcaVacia;
         if (!todo) {
-            const auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
-            const std::string m = leida && !leida->isNull() ? text::trim(leida->toText()) : std::string();
-            if (m.size() == 14 && m[static_cast<std::size_t>(ultimo - 1)] == asientos::kPorRecuperar) {
+            if (marcaLeida && marca[static_cast<std::size_t>(ultimo - 1)] == asientos::kPorRecuperar) {
                 todo = true;
                 r.todoEnLugarDe = common::clsCadenas::NombreMes(ultimo - 1);
             }
@@ -680,11 +683,6 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
             for (const auto& [t, modelo] : tablas) vacias.push_back(tabla(t));
             diferidos.emplace(db, vacias);
         }
-
-        auto leida = db.scalar("SELECT Nombre FROM " + q(tabla(tabla::Gr)) + " WHERE PrefijoCodigo = ?1", {Value(Marca)});
-        std::string marca = leida && !leida->isNull() ? leida->toText() : MarcaVacia;
-        if (text::trim(marca).size() != 14) marca = MarcaVacia;
-        marca = text::trim(marca);
 
         if (todo) {
             cuentasAno_ = std::make_unique<plugins::UDSaldosCTB::Acumulador>(motor_);

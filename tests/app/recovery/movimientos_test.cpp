@@ -201,6 +201,34 @@ TEST_F(MarcaYMovimientos, TheRecoveryOfAMonthLeftForItRebuildsEveryColumnOfItsRo
     EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
 }
 
+// The month a copied voucher left for a recovery, asked for alone with its destination lines
+// regenerated: the run recovers every period, and only the month asked has its destination lines
+// made again; February's generated lines stay as they are, each under its own record number.
+TEST_F(MarcaYMovimientos, AMonthLeftForARecoveryAskedAloneRegeneratesTheDestinationLinesOfThatMonthAlone) {
+    app::ReintentoPorBloqueo::ceder = [] {};
+    auto& b = s.BaseEmpresa;
+    const auto generadas = [&](const char* tr) {
+        return b.scalar(std::string("SELECT group_concat(Registro) FROM (SELECT Registro FROM ") + tr +
+                        " WHERE COALESCE(Chain, 0) <> 0 ORDER BY Registro)")
+            ->toText();
+    };
+    ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
+    const std::string febrero = generadas("Tr032024"), abril = generadas("Tr052024");
+    ASSERT_FALSE(febrero.empty());
+    ASSERT_FALSE(abril.empty());
+    auto o = origen(voucherDeMayo(), "006000098");
+    ASSERT_GT(plugins::imex::ImportarVouchers(copia(o), {"006000098"}).lineas, 0);
+    ASSERT_EQ(marca(), "11112000000000");
+    periodo("05");
+    recovery::Avance callado;
+    const auto r = recovery::RecuperacionSaldos(s, callado).Ejecutar({false, true});
+    ASSERT_TRUE(r.completo) << r.error;
+    EXPECT_EQ(r.todoEnLugarDe, "Abril");
+    EXPECT_EQ(marca(), "11111000000000");
+    EXPECT_EQ(generadas("Tr032024"), febrero);
+    EXPECT_NE(generadas("Tr052024"), abril);
+}
+
 // A file written before the document rows kept the period of their latest movement: the sale of
 // March (006-000077, line 1) and the payment of May under the same voucher number and line, of the
 // same document and date, citing F777-00000777; the rows lack the column. The recovery of March

@@ -12,6 +12,7 @@
 
 #include "ZQ0ARCDB/Archivodb.h"
 #include "common/ControlErrores.h"
+#include "common/asientos/Numeracion.h"
 #include "common/clsCadenas.h"
 #include "db/database.h"
 #include "testutil.h"
@@ -1057,6 +1058,36 @@ TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
     setMark("00000000000000");
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
     EXPECT_EQ(mark(), "10000000000000");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// Another workstation's writer leaves a period for a recovery after the check has compared it
+// and before the check marks it: the period keeps the mark only a recovery clears, the answer
+// stands.
+TEST_F(AnnualCheckTest, APeriodLeftForARecoveryMeanwhileKeepsItsMark) {
+    period(1, "100.00", "50.00", "100.00", "50.00");
+    auto otra = otraEstacion();
+    struct Estacion {
+        Database* otra;
+        bool escrita = false;
+    } estacion{&otra};
+    // At the start of the check's write: its read is over.
+    auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
+        auto& e = *static_cast<Estacion*>(contexto);
+        const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
+        if (e.escrita || !texto || std::strncmp(texto, "BEGIN IMMEDIATE", 15) != 0) return 0;
+        auto tx = e.otra->transaction();
+        vorlan::asientos::MarcarPeriodoPorRecuperar(*e.otra, "Gr", 1);
+        tx.commit();
+        e.escrita = true;
+        return 0;
+    };
+    ASSERT_EQ(sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, alEmpezar, &estacion), SQLITE_OK);
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(estacion.escrita);
+    EXPECT_EQ(mark(), "20000000000000");
+    EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 1);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
