@@ -351,6 +351,44 @@ TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
     }
 }
 
+// An asset whose code a row of its balances keeps with a trailing blank (as a line typed with
+// it leaves it) is the same asset, as the balances' key compares codes: its depreciation account
+// shared by its two accounts is counted once.
+TEST_F(EmpresaNueva, AnAssetsCodeWithTrailingBlanksOnOneOfItsAccountsHasItsDepreciationOnce) {
+    sql("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+        "FDepreciacion_Inicial, Porc_Depreciacion) VALUES "
+        "('00008', '000002', '001', 'Camión', '33411', '2024-01-10', '2024-01-01', 12)");
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(10);
+        const auto activo = [&](const char* cuenta, const char* importe) {
+            auto e = a.linea(cuenta, importe, "0");
+            e.Activo = "00008";
+            e.TipoActivo = "000002";
+            e.NumeroActivo = "001";
+            return e;
+        };
+        ASSERT_TRUE(a.voucher("010", "000090",
+                              {activo("33411", "5000.00"), activo("33412", "1000.00"), a.linea("1041", "0", "6000.00")}))
+            << (msgs.texts().empty() ? std::string() : msgs.texts().front());
+    }
+    destinosDeActivos();
+    sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+        "('33412', '68111', 100, 0), ('33412', '39341', 0, 100)");
+    periodo("06");
+    correr("31/05/2024");
+    sql("UPDATE " + t(tabla::AN) + " SET Activo = '00008 ' WHERE Activo = '00008' AND trim(Cuenta) = '33412'");
+    ASSERT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + t(tabla::AN) + " WHERE Activo = '00008 ' AND "
+                                   "Activo || '|' = '00008 |'")->toInt(), 1);
+    const common::activos::OrigenActivos origen{&s.BaseEmpresa, s.AnoProceso, s.MesProceso,
+                                                s.NivelesCuenta.LongitudCuenta};
+    const auto acumulada = common::activos::DepreciacionAcumulada(origen);
+    const auto it = acumulada.find({"00008", "000002", "001"});
+    ASSERT_NE(it, acumulada.end());
+    EXPECT_EQ(it->second, cur("250"));
+}
+
 // Without destination rows for its accounts (the shipped table has none), the window names each
 // asset it passes over and why, and books nothing.
 TEST_F(EmpresaNueva, TheWindowNamesEachAssetItPassesOverAndWhy) {
