@@ -155,9 +155,9 @@ TEST_F(EmpresaNueva, MonthlyRunsBookEachMonthsShareOnce) {
     // 2,300.00 carried, 500.00; 00005 fully depreciated, nothing.
     auto r = correr("31/05/2024");
     EXPECT_EQ(montos("300310524"), (M{{"00001", cur("1550")}, {"00002", cur("100")}, {"00004", cur("500")}}));
-    ASSERT_EQ(r.omitidosPorque.size(), 1u);
-    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00005");
-    EXPECT_EQ(r.omitidosPorque[0].motivo, "no tiene depreciación pendiente a la fecha.");
+    ASSERT_EQ(r.omitidos.size(), 1u);
+    EXPECT_EQ(r.omitidos[0].Codigo, "00005");
+    EXPECT_EQ(r.omitidos[0].motivo, "no tiene depreciación pendiente a la fecha.");
     const M mensual{{"00001", cur("310")}, {"00002", cur("50")}, {"00004", cur("100")}};
     periodo("07");
     correr("30/06/2024");
@@ -300,7 +300,7 @@ TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
     EXPECT_EQ(m.count("00010"), 0u);
     // 3711 keeps no balances by asset: the run finds none and says so.
     std::string motivo;
-    for (const auto& o : r.omitidosPorque)
+    for (const auto& o : r.omitidos)
         if (o.Codigo == "00010") motivo = o.motivo;
     EXPECT_EQ(motivo, "no tiene movimientos en una cuenta de activo.");
 
@@ -419,9 +419,9 @@ TEST_F(EmpresaNueva, ADepreciationAccountNotMarkedIsNamedAndNothingIsBooked) {
     sql("UPDATE " + t(tabla::Pl) + " SET Activo_Fijo = 0 WHERE Cuenta = '39341'");
     const auto r = correr("31/05/2024");
     EXPECT_EQ(montos("300310524"), (std::map<std::string, Currency>{{"00002", cur("100")}, {"00004", cur("500")}}));
-    ASSERT_EQ(r.omitidosPorque.size(), 2u);
-    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00001");
-    EXPECT_EQ(r.omitidosPorque[0].motivo, "su cuenta de depreciación 39341 no está marcada como de activo fijo en el plan "
+    ASSERT_EQ(r.omitidos.size(), 2u);
+    EXPECT_EQ(r.omitidos[0].Codigo, "00001");
+    EXPECT_EQ(r.omitidos[0].motivo, "su cuenta de depreciación 39341 no está marcada como de activo fijo en el plan "
                                           "de cuentas (márquela y recupere los saldos).");
 }
 
