@@ -145,8 +145,9 @@ public:
             // An asset on several accounts that share one depreciation account (its cost and its
             // revaluation, say) has that depreciation once: on the first of those rows.
             const bool depreciacionDada =
-                !dep.empty() && !depreciaciones_.insert({db::text::upper(activo), db::text::upper(tipo),
-                                                          db::text::upper(db::text::trim(numero)), db::text::upper(dep)})
+                !dep.empty() && !depreciaciones_
+                                     .insert({db::text::claveJet(activo), db::text::claveJet(tipo),
+                                              db::text::claveJet(numero), db::text::claveJet(dep)})
                                      .second;
             const auto monto = [&](const std::string& cuenta, const std::string& k, const Rango& r) {
                 if (r.desde > r.hasta) return Currency();   // an empty range (period 01) has moved nothing

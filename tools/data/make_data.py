@@ -35,7 +35,8 @@ Rules for the chart of accounts (PlanEmpresarial):
   - Costo (cost centre): expense accounts of classes 62 to 68; the chart window gives the
     flag only to class 6, so class 9 keeps 0;
   - Activo_Fijo: 32, 33 and 34 (right-of-use assets, property plant and equipment,
-    intangibles) and their depreciation and amortisation in 39: the asset balances keep, by
+    intangibles) and their depreciation and amortisation in 39 (392 to 396; not 391 and 398,
+    those of classes 31 and 35, which are not marked): the asset balances keep, by
     asset, both the cost and what has been depreciated of it, which the depreciation run, the
     asset registers, format 3.9 and the year's carry-over read;
   - Flujo_de_Efectivo: class 10 (cash and cash equivalents);
@@ -177,6 +178,12 @@ def load_chart():
 CATEGORY_RECEIVABLE, CATEGORY_PAYABLE = "000001", "000002"
 
 
+# The accounts of class 39 that take the depreciation or amortisation of the fixed-asset classes
+# 32 (392, 393, 394), 33 (395) and 34 (396); 391 and 398 take that of investment properties (31)
+# and biological assets (35), which are not kept by asset.
+FIXED_ASSET_DEPRECIATION = ("392", "393", "394", "395", "396")
+
+
 def plan_row(code, name, leaf):
     cls = code[:2]
     tipo = heading_of(code)
@@ -193,7 +200,7 @@ def plan_row(code, name, leaf):
             flags["Auxiliar"] = 1
         if "62" <= cls <= "68":
             flags["Costo"] = 1
-        if cls in ("32", "33", "34", "39"):
+        if cls in ("32", "33", "34") or code[:3] in FIXED_ASSET_DEPRECIATION:
             flags["Activo_Fijo"] = 1
         if cls == "10":
             flags["Flujo_de_Efectivo"] = 1

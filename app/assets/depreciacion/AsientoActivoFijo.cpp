@@ -163,9 +163,9 @@ void AsientoActivoFijo::cmdStandard_Click(int index) {
     }
     // What the run did, assets passed over included, stays in the status panel.
     mostrarEstado("Voucher " + r.tipoNumero + ": " + std::to_string(r.depreciados) + " activo(s) depreciado(s), " +
-                  std::to_string(r.omitidos) + " sin depreciación.");
+                  std::to_string(r.omitidos.size()) + " sin depreciación.");
     // Each asset passed over is named with its reason, so that a missing set-up is not silent.
-    if (!r.omitidosPorque.empty()) app::MsgInformation(TextoOmitidos(r.omitidosPorque));
+    if (!r.omitidos.empty()) app::MsgInformation(TextoOmitidos(r.omitidos));
     accept();
 }
 

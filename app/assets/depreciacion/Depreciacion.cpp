@@ -160,8 +160,7 @@ private:
         std::size_t hechos = 0;
         for (const auto& a : lista) {
             if (auto motivo = Depreciar(a, saldos, periodo)) {
-                ++r_.omitidos;
-                r_.omitidosPorque.push_back({a.Codigo, a.Tipo, a.Numero, std::move(*motivo)});
+                r_.omitidos.push_back({a.Codigo, a.Tipo, a.Numero, std::move(*motivo)});
             } else {
                 ++r_.depreciados;
             }

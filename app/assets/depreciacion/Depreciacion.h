@@ -63,9 +63,9 @@ struct ResultadoDepreciacion {
     std::string error;           // the failure shown, when not complete
     std::string tipoNumero;      // the voucher written (type + number)
     int depreciados = 0;         // assets that received lines
-    int omitidos = 0;            // assets passed over (situation, account, type, base, start, ...)
     int lineas = 0;              // journal lines written, destination lines included
-    std::vector<ActivoOmitido> omitidosPorque;   // each asset passed over, in the run's order
+    std::vector<ActivoOmitido> omitidos;   // each asset passed over and why (situation, account, type, base,
+                                           // start, ...), in the run's order
 };
 
 // The text the window shows for the assets a run passed over: one line per asset with its key

@@ -190,10 +190,13 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
         r.completo = true;
     } catch (const std::exception& e) {
         r.error = e.what();
-        // A full disk is said as such, with the file that could not be made, whatever step met it.
-        const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
-        if (!temporal.empty() && (llenoEnTraspaso || discoLleno(e, destino)))
-            r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
+        // A full disk is said as such, with the file that could not be made, whatever step met it
+        // (a working file there is: the next year's name was made).
+        if (!temporal.empty()) {
+            const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
+            if (llenoEnTraspaso || discoLleno(e, destino))
+                r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
+        }
     }
     if (!r.completo) {
         if (nueva.isOpen()) nueva.close();

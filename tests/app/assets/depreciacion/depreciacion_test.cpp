@@ -154,10 +154,9 @@ TEST_F(Depreciacion, AssetsThatDoNotQualifyGetNoLines) {
         const auto r = correr("31/07/2024");
         ASSERT_TRUE(r.completo) << r.error;
         EXPECT_EQ(r.depreciados, 1);
-        EXPECT_EQ(r.omitidos, 1);
-        ASSERT_EQ(r.omitidosPorque.size(), 1u);
-        EXPECT_EQ(r.omitidosPorque[0].Codigo, "00002");
-        EXPECT_EQ(r.omitidosPorque[0].motivo, c.motivo);
+        ASSERT_EQ(r.omitidos.size(), 1u);
+        EXPECT_EQ(r.omitidos[0].Codigo, "00002");
+        EXPECT_EQ(r.omitidos[0].motivo, c.motivo);
         for (const auto& f : lineas("300310724")) {
             if (!f.automatica) {
                 EXPECT_EQ(f.activo, "00001");

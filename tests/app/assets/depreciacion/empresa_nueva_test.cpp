@@ -155,9 +155,9 @@ TEST_F(EmpresaNueva, MonthlyRunsBookEachMonthsShareOnce) {
     // 2,300.00 carried, 500.00; 00005 fully depreciated, nothing.
     auto r = correr("31/05/2024");
     EXPECT_EQ(montos("300310524"), (M{{"00001", cur("1550")}, {"00002", cur("100")}, {"00004", cur("500")}}));
-    ASSERT_EQ(r.omitidosPorque.size(), 1u);
-    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00005");
-    EXPECT_EQ(r.omitidosPorque[0].motivo, "no tiene depreciación pendiente a la fecha.");
+    ASSERT_EQ(r.omitidos.size(), 1u);
+    EXPECT_EQ(r.omitidos[0].Codigo, "00005");
+    EXPECT_EQ(r.omitidos[0].motivo, "no tiene depreciación pendiente a la fecha.");
     const M mensual{{"00001", cur("310")}, {"00002", cur("50")}, {"00004", cur("100")}};
     periodo("07");
     correr("30/06/2024");
@@ -300,7 +300,7 @@ TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
     EXPECT_EQ(m.count("00010"), 0u);
     // 3711 keeps no balances by asset: the run finds none and says so.
     std::string motivo;
-    for (const auto& o : r.omitidosPorque)
+    for (const auto& o : r.omitidos)
         if (o.Codigo == "00010") motivo = o.motivo;
     EXPECT_EQ(motivo, "no tiene movimientos en una cuenta de activo.");
 
@@ -351,6 +351,44 @@ TEST_F(EmpresaNueva, EachAssetsAccumulatedDepreciationOnceForEveryKind) {
     }
 }
 
+// An asset whose code a row of its balances keeps with a trailing blank (as a line typed with
+// it leaves it) is the same asset, as the balances' key compares codes: its depreciation account
+// shared by its two accounts is counted once.
+TEST_F(EmpresaNueva, AnAssetsCodeWithTrailingBlanksOnOneOfItsAccountsHasItsDepreciationOnce) {
+    sql("INSERT INTO " + t(tabla::Ac) + " (Codigo, Tipo, Numero, Nombre, Cuenta, Fecha_de_Adquisicion, "
+        "FDepreciacion_Inicial, Porc_Depreciacion) VALUES "
+        "('00008', '000002', '001', 'Camión', '33411', '2024-01-10', '2024-01-01', 12)");
+    {
+        contable::Asentador a(s);
+        a.periodo("03");
+        a.dia(10);
+        const auto activo = [&](const char* cuenta, const char* importe) {
+            auto e = a.linea(cuenta, importe, "0");
+            e.Activo = "00008";
+            e.TipoActivo = "000002";
+            e.NumeroActivo = "001";
+            return e;
+        };
+        ASSERT_TRUE(a.voucher("010", "000090",
+                              {activo("33411", "5000.00"), activo("33412", "1000.00"), a.linea("1041", "0", "6000.00")}))
+            << (msgs.texts().empty() ? std::string() : msgs.texts().front());
+    }
+    destinosDeActivos();
+    sql("INSERT INTO " + t(tabla::MPl) + " (Cuenta_Generadora, Cuenta, Debe, Haber) VALUES "
+        "('33412', '68111', 100, 0), ('33412', '39341', 0, 100)");
+    periodo("06");
+    correr("31/05/2024");
+    sql("UPDATE " + t(tabla::AN) + " SET Activo = '00008 ' WHERE Activo = '00008' AND trim(Cuenta) = '33412'");
+    ASSERT_EQ(s.BaseEmpresa.scalar("SELECT COUNT(*) FROM " + t(tabla::AN) + " WHERE Activo = '00008 ' AND "
+                                   "Activo || '|' = '00008 |'")->toInt(), 1);
+    const common::activos::OrigenActivos origen{&s.BaseEmpresa, s.AnoProceso, s.MesProceso,
+                                                s.NivelesCuenta.LongitudCuenta};
+    const auto acumulada = common::activos::DepreciacionAcumulada(origen);
+    const auto it = acumulada.find({"00008", "000002", "001"});
+    ASSERT_NE(it, acumulada.end());
+    EXPECT_EQ(it->second, cur("250"));
+}
+
 // Without destination rows for its accounts (the shipped table has none), the window names each
 // asset it passes over and why, and books nothing.
 TEST_F(EmpresaNueva, TheWindowNamesEachAssetItPassesOverAndWhy) {
@@ -381,9 +419,9 @@ TEST_F(EmpresaNueva, ADepreciationAccountNotMarkedIsNamedAndNothingIsBooked) {
     sql("UPDATE " + t(tabla::Pl) + " SET Activo_Fijo = 0 WHERE Cuenta = '39341'");
     const auto r = correr("31/05/2024");
     EXPECT_EQ(montos("300310524"), (std::map<std::string, Currency>{{"00002", cur("100")}, {"00004", cur("500")}}));
-    ASSERT_EQ(r.omitidosPorque.size(), 2u);
-    EXPECT_EQ(r.omitidosPorque[0].Codigo, "00001");
-    EXPECT_EQ(r.omitidosPorque[0].motivo, "su cuenta de depreciación 39341 no está marcada como de activo fijo en el plan "
+    ASSERT_EQ(r.omitidos.size(), 2u);
+    EXPECT_EQ(r.omitidos[0].Codigo, "00001");
+    EXPECT_EQ(r.omitidos[0].motivo, "su cuenta de depreciación 39341 no está marcada como de activo fijo en el plan "
                                           "de cuentas (márquela y recupere los saldos).");
 }
 

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "common/Ayuda.h"
 #include "depreciacion/AsientoActivoFijo.h"
 #include "fixture.h"
 #include "ui_AsientoActivoFijo.h"
@@ -54,6 +55,22 @@ TEST_F(VentanaDepreciacion, LoadShowsTheRememberedTypeAndTheLastDayOfTheMonth) {
         v->cmdStandard_Click(1);   // an empty box keeps the earlier setting
     }
     EXPECT_EQ(settings->value("ApVorlan28/TipoActivo").toString(), "011");
+}
+
+// The window's help context is the depreciation page of the shipped help, which the help window
+// finds through the shipped map.
+TEST_F(VentanaDepreciacion, ItsHelpIsTheDepreciationPage) {
+    const std::filesystem::path programa = tmp.path() / "programa";
+    std::filesystem::create_directories(programa / "Help Files");
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" / "help"))
+        std::filesystem::copy_file(e.path(), programa / "Help Files" / e.path().filename());
+    shell::cHtmlHelp ayuda;
+    ayuda.LocalizacionExe(programa);
+    ayuda.Init_Help();
+    auto v = abrir();
+    const std::filesystem::path pagina = ayuda.paginaDeContexto(v->property("HelpContextID").toInt());
+    EXPECT_EQ(pagina.filename(), "depreciacion.html");
+    EXPECT_TRUE(std::filesystem::is_regular_file(pagina)) << pagina;
 }
 
 TEST_F(VentanaDepreciacion, EntriesAreCheckedWithTheirMessages) {

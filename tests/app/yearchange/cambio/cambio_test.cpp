@@ -416,6 +416,24 @@ TEST_F(CambioAnio, OnAFullDiskTheRefusalNamesTheFileAndLeavesNothing) {
     EXPECT_EQ(quedan, (std::vector<std::string>{destino().filename().string(), "relleno"}));
 }
 
+// A next year the program cannot name (beyond its years) is refused with the reason, and nothing
+// is made.
+TEST_F(CambioAnio, ANextYearWithoutAFileNameIsRefusedWithItsReason) {
+    std::vector<fs::path> antes;
+    for (const auto& f : fs::directory_iterator(s.CarpetaDatos)) antes.push_back(f.path());
+    PedidoTraspaso p;
+    p.anioSiguiente = "20x5";
+    yearchange::ResultadoCambio r;
+    ASSERT_NO_THROW(r = CambiarAnio(s, p, escribe()));
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.error, "Año de proceso no válido: 20x5");
+    std::vector<fs::path> despues;
+    for (const auto& f : fs::directory_iterator(s.CarpetaDatos)) despues.push_back(f.path());
+    std::sort(antes.begin(), antes.end());
+    std::sort(despues.begin(), despues.end());
+    EXPECT_EQ(despues, antes);
+}
+
 TEST_F(CambioAnio, SuccessRenamesTheWorkingFileOverTheNextYear) {
     s.BaseEmpresa.execute("INSERT INTO xCtbEmp (Codigo, Nombre) VALUES ('99999999999', 'Otra')");
     auto v = ventana(escribe());

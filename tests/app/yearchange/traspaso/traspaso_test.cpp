@@ -614,6 +614,22 @@ TEST_F(Traspaso, AnAssetAccountListsWhatOfItsBalanceNoAssetHolds) {
     EXPECT_EQ(std::count(r.avisos.begin(), r.avisos.end(), esperado), 1) << (r.avisos.empty() ? "" : r.avisos[0]);
 }
 
+// The accumulated depreciation of investment properties (391) and of biological assets (398),
+// whose assets (31 and 35) are not kept asset by asset in the shipped chart, opens the new year as
+// its account's balance, like the asset it belongs to.
+TEST_F(Traspaso, DepreciationOfAssetsNotKeptByAssetIsCarriedAsItsAccountsBalance) {
+    tasaFinDeAnio("3.80");
+    for (const char* c : {"39111", "39811"}) saldoCuenta(c, "-500.00", "0");
+    const auto r = pasar(pedido({6, 8}));
+    ASSERT_TRUE(r.completo) << r.error;
+    for (const char* c : {"39111", "39811"}) {
+        const auto l = lineas(c);
+        ASSERT_EQ(l.size(), 1u) << c;
+        EXPECT_EQ(l[0].HaberMN.toPlain(), "500.00") << c;
+        for (const auto& a : r.avisos) EXPECT_EQ(a.find(c), std::string::npos) << a;
+    }
+}
+
 // The new year opens usable: its opening voucher is listed among its vouchers, posted into its
 // balances without a recovery, balanced in MN, and the balances are the closing ones.
 TEST_F(Traspaso, TheOpeningIsListedPostedAndBalanced) {
