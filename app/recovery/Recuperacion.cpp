@@ -57,6 +57,25 @@ bool empiezaCon(const std::string& s, char c) { return !s.empty() && s.front() =
 
 std::string textoDe(const db::Statement& st, int i) { return st.isNull(i) ? std::string() : st.columnText(i); }
 
+// The condition of a document table's rows whose period is blank or missing (a file of before):
+// every row when the table has no such column. A blank period, as the text collation compares
+// (nothing, or blanks alone), sorts before "!" byte by byte, which the engine tells without the
+// collation; the few other texts that do (a blank or a control character first) are periods no
+// posting writes, and their rows are only described again for nothing.
+std::string condicionSinPeriodo(Database& db, const std::string& tabla) {
+    if (db.tableDef(tabla).field("MesUltimo") == nullptr) return "1";
+    return "(MesUltimo IS NULL OR MesUltimo < '!' COLLATE BINARY)";
+}
+
+// A document row to describe again, into `filas` (currency `m`): BusquedaDoc, Cuenta, Auxiliar
+// and Numero from column `i` of `st`.
+void notarDocumento(plugins::FilasRetiradas& filas, int m, const db::Statement& st, int i) {
+    std::string codigo = textoDe(st, i);
+    std::string clave = text::upper(codigo);
+    filas.documentos[m].emplace(std::move(clave), std::move(codigo));
+    filas.lineasDocumentos.emplace(text::trim(textoDe(st, i + 1)), text::trim(textoDe(st, i + 2)), text::trim(textoDe(st, i + 3)));
+}
+
 // The rowids of the national and of the foreign account rows that hold something, while a run of
 // one period deletes the empty ones. The work tables of a run are emptied, never dropped: a table
 // cannot be dropped while another statement of the connection is reading.
@@ -170,6 +189,7 @@ void RecuperacionSaldos::BorrarPresupuestoPeriodo(const std::string& mes) {
 }
 
 void RecuperacionSaldos::EliminarCeros() {
+    sinPeriodo_.clear();
     avance_.Estado("Eliminando Ceros...");
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
@@ -277,15 +297,25 @@ void RecuperacionSaldos::EliminarCeros() {
         borrarCuentasSinLineas(propia, filasTabla);
         vaciarCuentasLlenas(db);
     }
+    // The read of the document tables also finds the rows without a period that hold something
+    // (NotarFilasSinPeriodo): its last column is 1 for them, 0 for the empty rows.
+    plugins::FilasRetiradas sinPeriodo;
     for (int m = 0; m < 2; ++m) {
         for (int i = cuentasDeUnaVez ? 1 : 0; i < 3; ++i) {
             const std::string nombre = tabla(tablas[m][i]);
             const char* columnas[3] = {"Busqueda, Cuenta, Auxiliar, Centro_de_Costo", "BusquedaDoc, Cuenta, Auxiliar, Numero",
                                        "Busqueda, Cuenta, Activo"};
-            auto lote = db.prepare("SELECT rowid, " + std::string(columnas[i]) + " FROM " + q(nombre) +
-                                   " WHERE rowid > ?1 AND " +
-                                   (i == 0 && !sinSaldoCuentas[m].empty() ? sinSaldoCuentas[m] : asientos::CondicionSinSaldo(db, nombre)) +
-                                   " ORDER BY rowid LIMIT ?2");
+            const std::string sinSaldo =
+                i == 0 && !sinSaldoCuentas[m].empty() ? sinSaldoCuentas[m] : asientos::CondicionSinSaldo(db, nombre);
+            std::string seleccion = "SELECT rowid, " + std::string(columnas[i]);
+            std::string condicion = sinSaldo;
+            if (i == 1) {
+                const std::string periodo = condicionSinPeriodo(db, nombre);
+                seleccion += ", CASE WHEN " + periodo + " THEN (" + sinSaldo + ") IS NOT 1 ELSE 0 END";
+                condicion = "(" + sinSaldo + ") OR " + periodo;
+            }
+            auto lote = db.prepare(seleccion + " FROM " + q(nombre) + " WHERE rowid > ?1 AND (" + condicion +
+                                   ") ORDER BY rowid LIMIT ?2");
             std::int64_t desde = i == 0 ? sigueCuentas[m] : kDesdeElPrincipio;
             for (;;) {
                 const int pedidas = kPorTanda - enTanda;
@@ -298,11 +328,11 @@ void RecuperacionSaldos::EliminarCeros() {
                     if (i == 0) {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
-                        std::string codigo = textoDe(lote, 1);
-                        std::string clave = text::upper(codigo);
-                        filas.documentos[m].emplace(std::move(clave), std::move(codigo));
-                        filas.lineasDocumentos.emplace(text::trim(textoDe(lote, 2)), text::trim(textoDe(lote, 3)),
-                                                       text::trim(textoDe(lote, 4)));
+                        if (lote.columnInt(5) != 0) {
+                            notarDocumento(sinPeriodo, m, lote, 1);
+                            continue;
+                        }
+                        notarDocumento(filas, m, lote, 1);
                         ++enTanda;
                     } else {
                         std::string codigo = textoDe(lote, 1);
@@ -320,6 +350,7 @@ void RecuperacionSaldos::EliminarCeros() {
     }
     rehacer();
     tx.commit();
+    sinPeriodo_ = std::move(sinPeriodo);
 }
 
 void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]) {
@@ -419,24 +450,15 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
 }
 
 void RecuperacionSaldos::NotarFilasSinPeriodo() {
-    Database& db = s_.BaseEmpresa;
     // A document row written before the latest movement kept its period (a file of before: the
     // column is missing or empty) would give way to any line of this month that ties with it.
     // Such rows are described again from every period's lines once the month is posted
     // (RehacerFilasRetiradas), as a full recovery describes them, and keep the period from then on.
-    const int tablas[2] = {tabla::SN, tabla::SE};
-    for (int m = 0; m < 2; ++m) {
-        const std::string nombre = tabla(tablas[m]);
-        if (!db.hasTable(nombre)) continue;
-        const bool conPeriodo = db.tableDef(nombre).field("MesUltimo") != nullptr;
-        auto st = db.prepare("SELECT BusquedaDoc, Cuenta, Auxiliar, Numero FROM " + q(nombre) +
-                             (conPeriodo ? " WHERE COALESCE(MesUltimo, '') = ''" : ""));
-        while (st.step()) {
-            reordenadas_.documentos[m].emplace(text::upper(textoDe(st, 0)), textoDe(st, 0));
-            reordenadas_.lineasDocumentos.emplace(text::trim(textoDe(st, 1)), text::trim(textoDe(st, 2)),
-                                                  text::trim(textoDe(st, 3)));
-        }
-    }
+    // EliminarCeros found those that hold something in its read of the document tables; an empty
+    // one it either deleted or described from the other periods' lines, period included.
+    for (int m = 0; m < 2; ++m) reordenadas_.documentos[m].merge(sinPeriodo_.documentos[m]);
+    reordenadas_.lineasDocumentos.merge(sinPeriodo_.lineasDocumentos);
+    sinPeriodo_.clear();
 }
 
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
@@ -737,6 +759,7 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         r.todoEnLugarDe.clear();
         notarReordenadas_ = false;
         reordenadas_.clear();
+        sinPeriodo_.clear();
         tx.reset();   // rolls the whole run back
         r.error = e.what();
         avance_.Estado("Listo...");

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -316,10 +317,13 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     std::map<std::string, std::set<std::string>> activos;                             // by account
     for (const auto& [cuenta, auxiliar, numero] : filas.lineasDocumentos) documentos[{cuenta, auxiliar}].insert(numero);
     for (const auto& [cuenta, activo] : filas.lineasActivos) activos[cuenta].insert(activo);
-    // The account rows no remaining line has reached yet, by currency and key.
-    std::map<std::string, const plugins::FilaCuentaRetirada*> sinAlcanzar[2];
-    for (int m = 0; m < 2; ++m)
+    // The account rows no remaining line has reached yet, by currency and key (the keys those of
+    // `filas`, which are walked for the rows' order).
+    std::unordered_map<std::string_view, const plugins::FilaCuentaRetirada*> sinAlcanzar[2];
+    for (int m = 0; m < 2; ++m) {
+        sinAlcanzar[m].reserve(filas.cuentas[m].size());
         for (const auto& [clave, f] : filas.cuentas[m]) sinAlcanzar[m].emplace(clave, &f);
+    }
     const std::vector<int> niveles = plugins::longitudesNiveles(motor.tcNiveles());
     const std::string contrapartida = text::trim(text::left(plugins::CuentaContrapartida, static_cast<std::size_t>(motor.tiLongcta())));
     // A code as a journal table may store it: the code followed by blanks (none, or as many as
@@ -357,6 +361,9 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
     // as rows are reached, whichever table reaches them.
     std::unordered_map<std::string, int> buscadas;
     bool hayBuscadas = false;
+    // The lengths of the keys looked for, by their kind (their first character), shortest first:
+    // a code's prefixes that no key can be are not asked for. Kept as made, when keys go.
+    std::map<char, std::set<std::size_t>> largosBuscados;
     for (int k = 1; k <= 14; ++k) {
         const std::string mes = std::string(k < 10 ? "0" : "") + std::to_string(k);
         const std::string tr = common::NombreTablaMes("Tr", mes, motor.tcAnoPro());
@@ -517,16 +524,21 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             if (!hayBuscadas) {
                 for (int m = 0; m < 2; ++m)
                     for (const auto& [busqueda, f] : sinAlcanzar[m]) clavesDe(*f, [&](const std::string& c) { ++buscadas[c]; });
+                for (const auto& [c, n] : buscadas) largosBuscados[c.front()].insert(c.size());
                 hayBuscadas = true;
             }
             const bool redescribe = !pares.empty() || !documentosNumero.empty() || !cuentasActivos.empty();
             auto hay = [&](const std::string& c) { return buscadas.count(c) > 0; };
             std::string buscada;
             auto algunPrefijo = [&](char tipo, const std::string& codigo) {
-                buscada.assign(1, tipo);
-                if (hay(buscada)) return true;
-                for (char letra : codigo)
-                    if (hay(buscada += letra)) return true;
+                const auto largos = largosBuscados.find(tipo);
+                if (largos == largosBuscados.end()) return false;
+                for (const std::size_t n : largos->second) {
+                    if (n > codigo.size() + 1) break;
+                    buscada.assign(1, tipo);
+                    buscada.append(codigo, 0, n - 1);
+                    if (hay(buscada)) return true;
+                }
                 return false;
             };
             auto con = [&](char tipo, const std::string& codigo) -> const std::string& {
@@ -664,8 +676,8 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         // The account rows: each looked for among the lines that may reach it until one does
         // (the rows a line reaches are those the engine posts it into, whatever its amounts).
         if (sinAlcanzar[0].empty() && sinAlcanzar[1].empty()) continue;
-        auto alcanza = [&](int moneda, const std::string& objetivo) {
-            return [&, moneda](const LineaMes& l) {
+        auto alcanza = [&](int moneda, std::string_view objetivo) {
+            return [&, moneda, objetivo](const LineaMes& l) {
                 if (excluida(l)) return true;
                 notar(l);
                 return sinAlcanzar[moneda].count(objetivo) > 0;
@@ -680,9 +692,10 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
             return std::make_pair(" WHERE 1 = 1" + mas, std::vector<Value>{});
         };
         for (int m = 0; m < 2; ++m) {
-            std::vector<std::string> pendientes;
-            for (const auto& e : sinAlcanzar[m]) pendientes.push_back(e.first);
-            for (const std::string& objetivo : pendientes) {
+            std::vector<std::string_view> pendientes;
+            for (const auto& e : filas.cuentas[m])
+                if (sinAlcanzar[m].count(e.first)) pendientes.push_back(e.first);
+            for (const std::string_view objetivo : pendientes) {
                 auto fila = sinAlcanzar[m].find(objetivo);
                 if (fila == sinAlcanzar[m].end()) continue;
                 const std::string cuenta = text::trim(fila->second->cuenta);
@@ -738,7 +751,9 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         auto& porClave = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE Busqueda = ?1 AND (" + sinSaldo + ")");
         auto& porFila = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid = ?1 AND Busqueda = ?2 AND (" +
                                   sinSaldo + ")");
-        for (const auto& [clave, f] : sinAlcanzar[m]) {
+        for (const auto& [clave, fila] : filas.cuentas[m]) {
+            if (!sinAlcanzar[m].count(clave)) continue;
+            const plugins::FilaCuentaRetirada* f = &fila;
             auto& borrar = f->fila != 0 ? porFila : porClave;
             if (f->fila != 0) borrar.bindAll({Value(f->fila), Value(f->busqueda)});
             else borrar.bindAll({Value(f->busqueda)});

@@ -366,6 +366,25 @@ TEST_P(EscritoresFilasVacias, ARecoveryOfOnePeriodWithManyEmptyRowsKeepsTheRowsO
 
 INSTANTIATE_TEST_SUITE_P(FewerOrMoreThanTheLines, EscritoresFilasVacias, ::testing::Values(60, 600));
 
+// The same beside fewer empty rows than the lines, the cent's levels holding something (a foreign
+// amount of May on 35211): the row of 35213 alone is looked for, at the line's own account.
+TEST_F(Escritores, ARecoveryOfOnePeriodWithEmptyRowsKeepsTheRowOfTheLinesOwnAccountBesideItsLevels) {
+    const std::string filas = "SELECT COUNT(*) FROM Ex2024 WHERE Cuenta LIKE '35%'";
+    ASSERT_NO_FATAL_FAILURE(CentimoDeMayo(filas));
+    {
+        contable::Asentador a(s);
+        a.periodo("05");
+        a.dia(11);
+        ASSERT_TRUE(a.voucher("006", "000023", {a.linea("35211", "37.02", "0"), a.linea("1041", "0", "37.02")}));
+        ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+    }
+    ASSERT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 5);
+    ASSERT_NO_FATAL_FAILURE(FilasSinLineas(s.BaseEmpresa, 60));
+    ASSERT_NO_FATAL_FAILURE(RecuperarJunioSolo(s));
+    EXPECT_EQ(s.BaseEmpresa.scalar(filas)->toInt(), 5);
+    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s, {"Tr062024"}), "");
+}
+
 // Empty rows in the national table, which the recovery reads first, two and a half times the
 // other months' lines or three times and a tenth: short of the switch, the empty rows read while
 // the rows that hold something are counted are looked for like the others; past it, every row

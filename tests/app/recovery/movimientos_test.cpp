@@ -231,8 +231,10 @@ TEST_F(MarcaYMovimientos, AMonthLeftForARecoveryAskedAloneRegeneratesTheDestinat
 
 // A file written before the document rows kept the period of their latest movement: the sale of
 // March (006-000077, line 1) and the payment of May under the same voucher number and line, of the
-// same document and date, citing F777-00000777; the rows lack the column. The recovery of March
-// alone gives the tie to May, as a full recovery does, and keeps the payment's reference.
+// same document and date, citing F777-00000777; the rows' period is missing (NULL, as the column
+// is when it is added to a file of before), empty, blanks, or the rows lack the column. The
+// recovery of March alone gives the tie to May, as a full recovery does, and keeps the payment's
+// reference; so does the recovery of period 04 alone, which none of the document's lines reaches.
 TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodOnAFileWithoutTheLatestMovementsPeriodKeepsTheLaterTie) {
     app::ReintentoPorBloqueo::ceder = [] {};
     auto& b = s.BaseEmpresa;
@@ -242,11 +244,22 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodOnAFileWithoutTheLatestMovementsPe
     ASSERT_TRUE(msgs.texts().empty()) << msgs.texts().front();
     ASSERT_NO_FATAL_FAILURE(recuperar("05", true));
     const std::string referencia = "SELECT trim(COALESCE(Serie_Referencia, '')) FROM SN2024 WHERE trim(Numero) = '00999042'";
+    const std::string periodo = "SELECT COALESCE(MesUltimo, '?') FROM SN2024 WHERE trim(Numero) = '00999042'";
     ASSERT_EQ(b.scalar(referencia)->toText(), "F777");
-    for (const char* t : {"SN2024", "SE2024"}) b.execute(std::string("ALTER TABLE ") + t + " DROP COLUMN MesUltimo");
-    ASSERT_NO_FATAL_FAILURE(recuperar("03", false));
-    EXPECT_EQ(b.scalar(referencia)->toText(), "F777");
-    EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+    // The column dropped goes last: the full recovery that checks each case makes it again.
+    const char* formas[] = {"NULL", "''", "'  '", nullptr};
+    for (const char* mes : {"03", "04"})
+        for (const char* forma : formas) {
+            SCOPED_TRACE(std::string("March and May's rows with the period ") + (forma ? forma : "missing") + ", " + mes +
+                         " recovered alone");
+            for (const char* t : {"SN2024", "SE2024"})
+                b.execute(forma ? std::string("UPDATE ") + t + " SET MesUltimo = " + forma
+                                : std::string("ALTER TABLE ") + t + " DROP COLUMN MesUltimo");
+            ASSERT_NO_FATAL_FAILURE(recuperar(mes, false));
+            EXPECT_EQ(b.scalar(referencia)->toText(), "F777");
+            EXPECT_EQ(b.scalar(periodo)->toText(), "05");
+            EXPECT_EQ(CambiosDeUnaRecuperacionCompleta(s), "");
+        }
 }
 
 // The journal pass of the re-indexer. An incomplete line deleted: its national amount leaves the
