@@ -189,7 +189,6 @@ void RecuperacionSaldos::BorrarPresupuestoPeriodo(const std::string& mes) {
 }
 
 void RecuperacionSaldos::EliminarCeros() {
-    sinPeriodo_.clear();
     avance_.Estado("Eliminando Ceros...");
     Database& db = s_.BaseEmpresa;
     auto tx = db.transaction();
@@ -297,9 +296,12 @@ void RecuperacionSaldos::EliminarCeros() {
         borrarCuentasSinLineas(propia, filasTabla);
         vaciarCuentasLlenas(db);
     }
-    // The read of the document tables also finds the rows without a period that hold something
-    // (NotarFilasSinPeriodo): its last column is 1 for them, 0 for the empty rows.
-    plugins::FilasRetiradas sinPeriodo;
+    // A document row written before the latest movement kept its period (a file of before: the
+    // column is missing or empty) would give way to any line of this month that ties with it. The
+    // read of the document tables also finds those that hold something (its last column 1, 0 for
+    // the empty rows), described again from every period's lines once the month is posted
+    // (reordenadas_), as a full recovery describes them; an empty one the search either deletes or
+    // describes from the other periods' lines, period included.
     for (int m = 0; m < 2; ++m) {
         for (int i = cuentasDeUnaVez ? 1 : 0; i < 3; ++i) {
             const std::string nombre = tabla(tablas[m][i]);
@@ -329,7 +331,7 @@ void RecuperacionSaldos::EliminarCeros() {
                         tomarCuenta(m, lote, 1);
                     } else if (i == 1) {
                         if (lote.columnInt(5) != 0) {
-                            notarDocumento(sinPeriodo, m, lote, 1);
+                            notarDocumento(reordenadas_, m, lote, 1);
                             continue;
                         }
                         notarDocumento(filas, m, lote, 1);
@@ -350,7 +352,6 @@ void RecuperacionSaldos::EliminarCeros() {
     }
     rehacer();
     tx.commit();
-    sinPeriodo_ = std::move(sinPeriodo);
 }
 
 void RecuperacionSaldos::borrarCuentasSinLineas(const std::string& propia, const std::int64_t (&filas)[2]) {
@@ -447,18 +448,6 @@ void RecuperacionSaldos::QuitarCantidadesPeriodo() {
     });
     quitar.Escribir();
     tx.commit();
-}
-
-void RecuperacionSaldos::NotarFilasSinPeriodo() {
-    // A document row written before the latest movement kept its period (a file of before: the
-    // column is missing or empty) would give way to any line of this month that ties with it.
-    // Such rows are described again from every period's lines once the month is posted
-    // (RehacerFilasRetiradas), as a full recovery describes them, and keep the period from then on.
-    // EliminarCeros found those that hold something in its read of the document tables; an empty
-    // one it either deleted or described from the other periods' lines, period included.
-    for (int m = 0; m < 2; ++m) reordenadas_.documentos[m].merge(sinPeriodo_.documentos[m]);
-    reordenadas_.lineasDocumentos.merge(sinPeriodo_.lineasDocumentos);
-    sinPeriodo_.clear();
 }
 
 void RecuperacionSaldos::CalcularSaldosMes(bool bloqueado) {
@@ -734,14 +723,14 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
                     notarReordenadas_ = false;
                     ReconstruirIndices();
                 }
-                if (!todo) NotarFilasSinPeriodo();
                 CalcularSaldosMes(bloqueado);
-                if (!reordenadas_.empty()) {
-                    asientos::RehacerFilasRetiradas(db, motor_, reordenadas_);
-                    reordenadas_.clear();
-                }
                 // The month's kept cost-centre sums, as its lines give them, whatever wrote the file.
                 if (todo) common::RehacerParCentroCosto(db, s_.ArchivoTrMes);
+            }
+            // The document rows noted on the way, described from the lines as the month leaves them.
+            if (!reordenadas_.empty()) {
+                asientos::RehacerFilasRetiradas(db, motor_, reordenadas_);
+                reordenadas_.clear();
             }
             marca[static_cast<std::size_t>(k - 1)] = '1';
         }
@@ -759,7 +748,6 @@ ResultadoRecuperacion RecuperacionSaldos::Ejecutar(const OpcionesRecuperacion& o
         r.todoEnLugarDe.clear();
         notarReordenadas_ = false;
         reordenadas_.clear();
-        sinPeriodo_.clear();
         tx.reset();   // rolls the whole run back
         r.error = e.what();
         avance_.Estado("Listo...");

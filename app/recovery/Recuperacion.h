@@ -110,10 +110,6 @@ public:
     // Prepares and posts the month's lines (a locked month's as stored); a voucher whose
     // national sums the preparation moved and left apart joins the run's unbalanced vouchers.
     void CalcularSaldosMes(bool bloqueado = false);
-    // A run of one period, after EliminarCeros: notes the document rows written before the latest
-    // movement kept its period, to be described again from every period's lines once the month is
-    // posted.
-    void NotarFilasSinPeriodo();
     void CalcularSaldosPresupuesto();
     void RegenerarAsientosDestino();
 
@@ -147,12 +143,10 @@ private:
     std::int32_t contadorOrden_ = 0;
     std::int64_t ultimoAvance_ = 0;
     // A run of one period: the regeneration of destination lines notes the document rows whose
-    // lines it removes, renumbers or adds, described again once the month is posted.
+    // lines it removes, renumbers or adds, and EliminarCeros those without a period that hold
+    // something; they are described again once the month is posted.
     bool notarReordenadas_ = false;
     plugins::FilasRetiradas reordenadas_;
-    // The month's document rows without a period that hold something, as EliminarCeros found them
-    // (NotarFilasSinPeriodo).
-    plugins::FilasRetiradas sinPeriodo_;
     // Vouchers the run's re-rating left unbalanced in national currency.
     std::vector<VoucherDescuadrado> descuadrados_;
 };

@@ -751,12 +751,11 @@ void RehacerFilasRetiradas(db::Database& db, plugins::UDSaldosCTB& motor, const 
         auto& porClave = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE Busqueda = ?1 AND (" + sinSaldo + ")");
         auto& porFila = db.cached("DELETE FROM " + db::quoteName(tabla) + " WHERE rowid = ?1 AND Busqueda = ?2 AND (" +
                                   sinSaldo + ")");
-        for (const auto& [clave, fila] : filas.cuentas[m]) {
+        for (const auto& [clave, f] : filas.cuentas[m]) {
             if (!sinAlcanzar[m].count(clave)) continue;
-            const plugins::FilaCuentaRetirada* f = &fila;
-            auto& borrar = f->fila != 0 ? porFila : porClave;
-            if (f->fila != 0) borrar.bindAll({Value(f->fila), Value(f->busqueda)});
-            else borrar.bindAll({Value(f->busqueda)});
+            auto& borrar = f.fila != 0 ? porFila : porClave;
+            if (f.fila != 0) borrar.bindAll({Value(f.fila), Value(f.busqueda)});
+            else borrar.bindAll({Value(f.busqueda)});
             borrar.run();
             borrar.reset();
         }

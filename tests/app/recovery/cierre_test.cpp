@@ -251,10 +251,9 @@ TEST_F(Cierre, ARegenerationOfOnePeriodDescribesAgainTheDocumentRowsItReorders) 
 }
 
 // A month the re-indexer's journal pass left for a recovery (a voucher whose lines lost their
-// currency deleted)
-// and recovered through the window's options as the processing period alone: the run recovers
-// every period, says so naming the month, and every column of every row is what a full recovery
-// builds.
+// currency deleted) and recovered through the window's options as the processing period alone:
+// the run recovers every period, says so naming the month, and every column of every row is what
+// a full recovery builds.
 TEST_F(Cierre, AMonthLeftForARecoveryIsRecoveredWithEveryPeriodAndTheWindowSaysSo) {
     ASSERT_GT(db().execute("UPDATE Tr032024 SET Moneda = '' WHERE TipoNumero = (SELECT MIN(TipoNumero) FROM Tr032024)"), 0);
     const auto r = vorlan::plugins::indexado::Reordenar(

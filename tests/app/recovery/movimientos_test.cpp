@@ -234,7 +234,8 @@ TEST_F(MarcaYMovimientos, AMonthLeftForARecoveryAskedAloneRegeneratesTheDestinat
 // same document and date, citing F777-00000777; the rows' period is missing (NULL, as the column
 // is when it is added to a file of before), empty, blanks, or the rows lack the column. The
 // recovery of March alone gives the tie to May, as a full recovery does, and keeps the payment's
-// reference; so does the recovery of period 04 alone, which none of the document's lines reaches.
+// reference; so do the recoveries of period 04 alone, which none of the document's lines reaches,
+// and of period 07 alone, which has no journal table.
 TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodOnAFileWithoutTheLatestMovementsPeriodKeepsTheLaterTie) {
     app::ReintentoPorBloqueo::ceder = [] {};
     auto& b = s.BaseEmpresa;
@@ -248,7 +249,7 @@ TEST_F(MarcaYMovimientos, ARecoveryOfOnePeriodOnAFileWithoutTheLatestMovementsPe
     ASSERT_EQ(b.scalar(referencia)->toText(), "F777");
     // The column dropped goes last: the full recovery that checks each case makes it again.
     const char* formas[] = {"NULL", "''", "'  '", nullptr};
-    for (const char* mes : {"03", "04"})
+    for (const char* mes : {"03", "04", "07"})
         for (const char* forma : formas) {
             SCOPED_TRACE(std::string("March and May's rows with the period ") + (forma ? forma : "missing") + ", " + mes +
                          " recovered alone");
