@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include "common/asientos/Numeracion.h"
 #include "common/clsCadenas.h"
 #include "db/database.h"
+#include "otra_estacion.h"
 #include "testutil.h"
 #include "ui/messages.h"
 
@@ -1021,40 +1021,20 @@ TEST_F(AnnualCheckTest, ASumThatFailsLeavesThePeriodUnverified) {
 // Another workstation commits between the read of the mark and the comparison of one check, a
 // posting that keeps the balances equal to the journal: the check reads both from one state of
 // the file and finds them agreeing (the other workstation's commit waits for the reading).
-TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
+TEST_F(AnnualCheckTest, ACommitOfAnotherStationDuringTheComparisonPartsNothing) {
     period(1, "100.00", "50.00", "100.00", "50.00");
-    auto otra = otraEstacion();
-    struct Estacion {
-        Database* otra;
-        bool intentada = false, escrita = false;
-        void postear() {
-            auto tx = otra->transaction();
-            otra->execute("UPDATE Sa2024 SET Apertura_Debe = Apertura_Debe + 100000 WHERE Tipo = '01' AND Cuenta = '1011101'");
-            otra->execute("INSERT INTO Tr012024 (Cuenta, DebeMN, HaberMN) VALUES ('1011101', 100000, 0)");
-            tx.commit();
-            escrita = true;
-        }
-    } estacion{&otra};
     // At the start of the comparison: the mark is read already.
-    auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
-        auto& e = *static_cast<Estacion*>(contexto);
-        const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
-        if (e.intentada || !texto || !std::strstr(texto, "WITH l0 AS")) return 0;
-        e.intentada = true;
-        try {
-            e.postear();
-        } catch (const DbError& error) {
-            EXPECT_TRUE(vorlan::db::jet::isLockConflict(error.code())) << error.what();
-        }
-        return 0;
-    };
-    ASSERT_EQ(sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, alEmpezar, &estacion), SQLITE_OK);
+    vorlan::test::EscrituraEntreLecturas otra(db, "WITH l0 AS", [](Database& o) {
+        o.execute("UPDATE Sa2024 SET Apertura_Debe = Apertura_Debe + 100000 WHERE Tipo = '01' AND Cuenta = '1011101'");
+        o.execute("INSERT INTO Tr012024 (Cuenta, DebeMN, HaberMN) VALUES ('1011101', 100000, 0)");
+    });
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    EXPECT_TRUE(estacion.intentada);
+    otra.quitar();
+    EXPECT_TRUE(otra.intentada());
     EXPECT_EQ(mark(), "10000000000000");
     // Once the check has read, the other workstation's posting goes through and agrees too.
-    if (!estacion.escrita) estacion.postear();
+    otra.escribirPendiente();
+    ASSERT_TRUE(otra.escrita());
     setMark("00000000000000");
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
     EXPECT_EQ(mark(), "10000000000000");
@@ -1066,26 +1046,12 @@ TEST_F(AnnualCheckTest, ACommitOfAnotherStationBetweenTheTwoSumsPartsNothing) {
 // stands.
 TEST_F(AnnualCheckTest, APeriodLeftForARecoveryMeanwhileKeepsItsMark) {
     period(1, "100.00", "50.00", "100.00", "50.00");
-    auto otra = otraEstacion();
-    struct Estacion {
-        Database* otra;
-        bool escrita = false;
-    } estacion{&otra};
     // At the start of the check's write: its read is over.
-    auto alEmpezar = [](unsigned, void* contexto, void* sentencia, void*) -> int {
-        auto& e = *static_cast<Estacion*>(contexto);
-        const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia));
-        if (e.escrita || !texto || std::strncmp(texto, "BEGIN IMMEDIATE", 15) != 0) return 0;
-        auto tx = e.otra->transaction();
-        vorlan::asientos::MarcarPeriodoPorRecuperar(*e.otra, "Gr", 1);
-        tx.commit();
-        e.escrita = true;
-        return 0;
-    };
-    ASSERT_EQ(sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, alEmpezar, &estacion), SQLITE_OK);
+    vorlan::test::EscrituraEntreLecturas otra(db, "BEGIN IMMEDIATE",
+                                              [](Database& o) { vorlan::asientos::MarcarPeriodoPorRecuperar(o, "Gr", 1); });
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 0);
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    ASSERT_TRUE(estacion.escrita);
+    otra.quitar();
+    ASSERT_TRUE(otra.escrita());
     EXPECT_EQ(mark(), "20000000000000");
     EXPECT_EQ(archivo.IsOkVerificandoSaldosAnual(db, 1, "2024"), 1);
     EXPECT_TRUE(boxes.boxes().empty());
