@@ -63,15 +63,14 @@ inline void AbrirBaseTrabajo(test::recovery::Compania& c, const CarpetaBench& ca
     c.s.BaseTrabajo = db::Database::createScratch(carpeta.ruta() / "Dmm2010007097024.db");
 }
 
-// The floor: every column of `columnas` of the lines of periods 01 to 13 that `condicion` keeps
-// (a WHERE clause, or empty for all), read once; the median of three runs. `leidas` is the lines read.
-// One plain read of `columnas` of every line of periods 01 to 13 (where `condicion` holds), the
-// median of three runs by the clock and in CPU seconds.
+// The floor: one plain read of every column of `columnas` of the lines of periods `desde` to
+// `hasta` (01 to 13 unless told) that `condicion` keeps (a WHERE clause, or empty for all), the
+// median of three runs by the clock and in CPU seconds. `leidas` is the lines read.
 inline Medida MedidaLecturaPiso(test::recovery::Compania& c, const std::string& columnas, const std::string& condicion,
-                                long long& leidas) {
+                                long long& leidas, int desde = 1, int hasta = 13) {
     return medir([&] {
         leidas = 0;
-        for (int p = 1; p <= 13; ++p) {
+        for (int p = desde; p <= hasta; ++p) {
             auto st = c.db().prepare("SELECT " + columnas + " FROM " + test::recovery::Compania::tr(p) +
                                      (condicion.empty() ? std::string() : " WHERE " + condicion));
             while (st.step()) {
@@ -83,8 +82,8 @@ inline Medida MedidaLecturaPiso(test::recovery::Compania& c, const std::string& 
 }
 
 inline double LecturaPiso(test::recovery::Compania& c, const std::string& columnas, const std::string& condicion,
-                          long long& leidas) {
-    return MedidaLecturaPiso(c, columnas, condicion, leidas).reloj;
+                          long long& leidas, int desde = 1, int hasta = 13) {
+    return MedidaLecturaPiso(c, columnas, condicion, leidas, desde, hasta).reloj;
 }
 
 } // namespace vorlan::bench

@@ -26,14 +26,16 @@ inline double segundosCpu() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
-// A step's clock and CPU seconds, each the median of three runs.
+// A step's clock and CPU seconds, each the median of three runs; `preparar`, when given, runs
+// before each run, untimed.
 struct Medida {
     double reloj = 0, cpu = 0;
 };
 
-inline Medida medir(const std::function<void()>& paso) {
+inline Medida medir(const std::function<void()>& paso, const std::function<void()>& preparar = {}) {
     std::vector<double> t, c;
     for (int i = 0; i < 3; ++i) {
+        if (preparar) preparar();
         const auto t0 = Reloj::now();
         const double c0 = segundosCpu();
         paso();
@@ -45,7 +47,9 @@ inline Medida medir(const std::function<void()>& paso) {
     return {t[1], c[1]};
 }
 
-inline double mediana(const std::function<void()>& paso) { return medir(paso).reloj; }
+inline double mediana(const std::function<void()>& paso, const std::function<void()>& preparar = {}) {
+    return medir(paso, preparar).reloj;
+}
 
 // A memory figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 inline long memoriaKb(const std::string& campo) {

@@ -364,8 +364,8 @@ private:
 };
 
 // The characters of a text read a piece at a time: UTF-8 throughout (a sequence may be split
-// between pieces) and none that XML forbids (a control character other than tab, line feed and
-// carriage return; U+FFFE, U+FFFF).
+// between pieces) and neither U+FFFE nor U+FFFF, which XML forbids (the library writes the
+// control characters XML forbids as their escapes).
 class CaracteresXml {
 public:
     bool Agregar(std::string_view b) {
@@ -391,14 +391,11 @@ private:
             if (largo > k) fin = b.size() - k;
             break;
         }
-        // In well-formed UTF-8 a byte below 0x80 is a character of its own, and a character's
-        // bytes are found only where it begins.
+        // In well-formed UTF-8 a character's bytes are found only where it begins.
         const std::string_view entero = b.substr(0, fin);
         if (!files::EsUtf8(entero) || entero.find("\xEF\xBF\xBE") != std::string_view::npos ||
             entero.find("\xEF\xBF\xBF") != std::string_view::npos)
             return false;
-        for (const char c : entero)
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
         pendiente_.assign(b.substr(fin));
         return true;
     }

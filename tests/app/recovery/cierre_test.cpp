@@ -267,7 +267,7 @@ TEST_F(Cierre, AMonthLeftForARecoveryIsRecoveredWithEveryPeriodAndTheWindowSaysS
     w.show();
     ASSERT_FALSE(w.ui->chkMes->isChecked());
     w.ui->cmdStandard_0->click();
-    ASSERT_EQ(mensajes.boxes().size(), 2u) << mensajes.boxes().front().text;
+    ASSERT_EQ(mensajes.boxes().size(), 2u) << ::testing::PrintToString(mensajes.texts());
     EXPECT_NE(mensajes.boxes()[0].text.find("Los saldos de Febrero esperaban la recuperación de todos los periodos"),
               std::string::npos)
         << mensajes.boxes()[0].text;

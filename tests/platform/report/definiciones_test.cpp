@@ -387,7 +387,7 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
     TextoMasLargo largo;
     std::set<std::string> fallas;
     std::map<std::string, double> menores;
-    int medidos = 0;
+    int medidos = 0;   // the items measured, each counted at the first of its four layouts
     for (const char* carpeta : {"Report Files", "Text Files"})
         for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(VORLAN_SOURCE_DIR) / "resources" /
                                                                 "reports" / carpeta)) {
@@ -442,7 +442,7 @@ TEST(DefinicionesEnviadas, CadaTextoCabeEnSuCajaOSeAjustaDentroDeElla) {
                             }
                             // A field of a table no schema describes (a work table's) takes its room on its line only.
                             if (!texto && !largo.ValorMasAncho(e, escala)) {
-                            } else if (++medidos; !texto) {
+                            } else if (medidos += escala == TextoMasLargo::Escala::Mayor && !negativo ? 1 : 0; !texto) {
                                 // An amount, a date or a count: whole on one line in its box, a date at
                                 // its size, a value the box has no room for smaller, never below what reads.
                                 const report::Trazo& t = *lineas.front();

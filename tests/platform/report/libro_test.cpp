@@ -262,16 +262,21 @@ TEST(LibroExacto, UnTextoConUnByteQueNoEsUtf8) {
     EXPECT_EQ(h.celda(4, 2).texto.str(), "Cortado \xEF\xBF\xBD");
     EXPECT_EQ(h.celda(5004, 2).texto.str(), "Compañía Ñandú € S.A.C.");
 
-    // The read-back: the same byte put into the sheet straight through the library.
+    // The read-back: the same byte put into the sheet straight through the library, and the
+    // characters XML forbids although they are UTF-8 (U+FFFE, U+FFFF; the library writes a control
+    // character as its escape).
     const auto viejo = t / "viejo.xlsx";
     files::EscribirArchivo(viejo, "viejo");
-    LibroExacto crudo(viejo, nullptr);
-    ASSERT_TRUE(crudo.ok());
-    ASSERT_EQ(worksheet_write_string(crudo.hoja(), 0, 0, "Proveedor \xff S.A.", nullptr), LXW_NO_ERROR);
-    ASSERT_EQ(crudo.Numero(1, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
-    EXPECT_EQ(crudo.Cerrar(), "la parte xl/worksheets/sheet1.xml del libro no es un XML bien formado; ninguna hoja de "
-                              "cálculo la leería entera");
-    EXPECT_EQ(files::LeerArchivo(viejo), "viejo");
+    for (const char* texto : {"Proveedor \xff S.A.", "Proveedor \xEF\xBF\xBE S.A.", "Proveedor \xEF\xBF\xBF S.A."}) {
+        SCOPED_TRACE(texto);
+        LibroExacto crudo(viejo, nullptr);
+        ASSERT_TRUE(crudo.ok());
+        ASSERT_EQ(worksheet_write_string(crudo.hoja(), 0, 0, texto, nullptr), LXW_NO_ERROR);
+        ASSERT_EQ(crudo.Numero(1, 0, "9360.2", 9360.2, nullptr), LXW_NO_ERROR);
+        EXPECT_EQ(crudo.Cerrar(), "la parte xl/worksheets/sheet1.xml del libro no es un XML bien formado; ninguna hoja de "
+                                  "cálculo la leería entera");
+        EXPECT_EQ(files::LeerArchivo(viejo), "viejo");
+    }
     std::vector<std::string> enCarpeta;
     for (const auto& f : std::filesystem::directory_iterator(t.path())) enCarpeta.push_back(f.path().filename().string());
     std::sort(enCarpeta.begin(), enCarpeta.end());

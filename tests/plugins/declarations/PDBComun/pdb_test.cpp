@@ -330,7 +330,7 @@ TEST_F(Declaracion, ValoresQueElArchivoNoAdmite) {
             ADD_FAILURE() << "el archivo se escribió";
         } catch (const ArchivoNoValido& e) {
             const auto entradas = e.Entradas();
-            ASSERT_EQ(entradas.size(), 1u) << entradas.front();
+            ASSERT_EQ(entradas.size(), 1u) << ::testing::PrintToString(entradas);
             EXPECT_NE(entradas[0].find(c.documento.tipo + " " + c.documento.serie + "-" + c.documento.numero + " del "),
                       std::string::npos) << entradas[0];
             EXPECT_NE(entradas[0].find(": campo " + std::to_string(c.campo) + " "), std::string::npos) << entradas[0];
@@ -442,7 +442,7 @@ TEST_F(Declaracion, PagoPorBancoComoLoAsientaLaVentana) {
             ADD_FAILURE() << "el archivo se escribió";
         } catch (const ArchivoNoValido& e) {
             const auto entradas = e.Entradas();
-            ASSERT_EQ(entradas.size(), 1u) << entradas.front();
+            ASSERT_EQ(entradas.size(), 1u) << ::testing::PrintToString(entradas);
             EXPECT_EQ(entradas[0], "Pago del documento 01 F005-00000003 del 20/05/2024 (voucher 011-000003 del periodo "
                                    "06, línea 2 de la cuenta 1041): campo 7 \"\": el campo es obligatorio y está vacío");
         }

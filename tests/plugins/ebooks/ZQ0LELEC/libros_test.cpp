@@ -712,7 +712,7 @@ TEST_F(Libros, UnBloqueoSeEsperaOSeAbandona) {
         if (suelta) {
             EXPECT_TRUE(r.fallidos.empty());
             EXPECT_EQ(Nombres(carpeta), (std::vector<std::string>{Nombre("03", "050300", 1)}));
-            ASSERT_EQ(msgs.boxes().size(), 1u) << msgs.boxes().front().text;
+            ASSERT_EQ(msgs.boxes().size(), 1u) << ::testing::PrintToString(msgs.texts());
         } else {
             ASSERT_EQ(r.fallidos.size(), 1u);
             EXPECT_EQ(r.fallidos[0].libro, "5.3");
