@@ -137,7 +137,7 @@ frmErrores::frmErrores(QWidget* owner) : QDialog(owner) {
 namespace {
 class TeclasSiguientes : public QObject {
 public:
-    TeclasSiguientes(std::vector<std::unique_ptr<QKeyEvent>> teclas, const QWidget* cerrada)
+    TeclasSiguientes(std::vector<std::unique_ptr<QKeyEvent>> teclas, QWidget* cerrada)
         : QObject(qApp), teclas_(std::move(teclas)), cerrada_(cerrada) {
         connect(&espera_, &QTimer::timeout, this, &TeclasSiguientes::entregar);
         espera_.start(20);
@@ -153,13 +153,12 @@ private:
         QPointer<QWidget> vivo(destino);
         for (auto& t : teclas_) {
             if (!vivo) break;
-            QKeyEvent copia(t->type(), t->key(), t->modifiers(), t->text(), t->isAutoRepeat(), static_cast<quint16>(t->count()));
-            QApplication::sendEvent(vivo, &copia);
+            QApplication::sendEvent(vivo, t.get());
         }
         deleteLater();
     }
     std::vector<std::unique_ptr<QKeyEvent>> teclas_;
-    const QWidget* cerrada_;
+    QPointer<QWidget> cerrada_;   // null once it is gone
     QTimer espera_;
 };
 } // namespace
@@ -176,8 +175,7 @@ bool frmErrores::eventFilter(QObject* o, QEvent* e) {
             const bool modificador = k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control ||
                                      k->key() == Qt::Key_Meta || k->key() == Qt::Key_AltGr;
             if (!modificador && (e->type() == QEvent::KeyPress || !siguientes_.empty()))
-                siguientes_.push_back(std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(),
-                                                                  k->isAutoRepeat(), static_cast<quint16>(k->count())));
+                siguientes_.emplace_back(k->clone());
             return true;
         }
     }

@@ -139,12 +139,12 @@ std::optional<db::Database> AbrirAnoSiguiente(const fs::path& archivo, const std
 ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, const FuncionTraspaso& traspaso,
                             const AvanceTraspaso& avance) {
     ResultadoCambio r;
-    fs::path temporal;
+    fs::path temporal, destino;
     db::Database nueva;
     bool llenoEnTraspaso = false;   // the passing stopped on a full disk
     try {
         if (!s.GestorBases) throw std::logic_error("Sin gestor de bases de datos");
-        const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
+        destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
         // The existing next year is held (write lock) for the whole run, so that no other
         // workstation changes it between the copy and the rename.
         std::optional<db::Database> existente;
@@ -191,12 +191,9 @@ ResultadoCambio CambiarAnio(shell::Sesion& s, const PedidoTraspaso& pedido, cons
     } catch (const std::exception& e) {
         r.error = e.what();
         // A full disk is said as such, with the file that could not be made, whatever step met it
-        // (a working file there is: the next year's name was made).
-        if (!temporal.empty()) {
-            const fs::path destino = RutaAnoSiguiente(s, pedido.anioSiguiente);
-            if (llenoEnTraspaso || discoLleno(e, destino))
-                r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
-        }
+        // once there was a working file.
+        if (!temporal.empty() && (llenoEnTraspaso || discoLleno(e, destino)))
+            r.error = "No se pudo grabar el archivo " + destino.string() + ": el disco está lleno.";
     }
     if (!r.completo) {
         if (nueva.isOpen()) nueva.close();

@@ -487,7 +487,7 @@ std::string Recuperacion(const Resultado& r) { return r.total > 0 ? std::string(
 } // namespace
 
 std::string MensajeVouchers(const Resultado& r) {
-    return NoCopiado(r) + "Cantidad de Registros Importados " + std::to_string(r.lineas) + DetallePorTabla(r) + Recuperacion(r);
+    return "Cantidad de Registros Importados " + std::to_string(r.lineas) + DetallePorTabla(r) + Recuperacion(r);
 }
 
 std::string MensajeCopiarTodo(const Resultado& r) {

@@ -128,8 +128,10 @@ struct Avance {
 // nothing is written.
 Resultado CopiarTodo(const Contexto& c, Avance* avance = nullptr);
 
-// The closing messages: what was left out first, each part with its count and its reason; the
-// recovery of the balances is asked for only when something was written.
+// The closing messages; the recovery of the balances is asked for only when something was
+// written. The copy of everything says first what it left out, each part with its count and its
+// reason (the copy of chosen vouchers refuses a voucher the company has or a locked month
+// instead).
 std::string MensajeVouchers(const Resultado& r);
 std::string MensajeCopiarTodo(const Resultado& r);
 
