@@ -382,17 +382,16 @@ std::vector<std::string> ClavesRecorridas() {
 
 INSTANTIATE_TEST_SUITE_P(Comandos, Recorrido, ::testing::ValuesIn(ClavesRecorridas()), NombrePrueba);
 
-// The keys left out for want of a target still have none: one that gains its target is walked.
+// The keys left out for want of a target are still keys of the program's commands, and still
+// have none: one that gains its target is walked.
 using ClaveSinDestino = Recorrido;
-TEST_P(ClaveSinDestino, SigueSinDestinoEnEsteBuild) {
-    EXPECT_FALSE(principal->tieneComando(GetParam())) << GetParam() << " has a target now: take it off SinDestino";
+TEST_F(ClaveSinDestino, LasApartadasSiguenSinDestinoEnEsteBuild) {
+    const auto claves = Claves();
+    for (const auto& [k, porque] : SinDestino()) {
+        EXPECT_NE(std::find(claves.begin(), claves.end(), k), claves.end()) << k << " is no key any more: take it off SinDestino";
+        EXPECT_FALSE(principal->tieneComando(k)) << k << " has a target now: take it off SinDestino";
+    }
 }
-std::vector<std::string> ClavesSinDestino() {
-    std::vector<std::string> r;
-    for (const auto& [k, porque] : SinDestino()) r.push_back(k);
-    return r;
-}
-INSTANTIATE_TEST_SUITE_P(Apartadas, ClaveSinDestino, ::testing::ValuesIn(ClavesSinDestino()), NombrePrueba);
 
 // The keys of a bookkeeper's road typed in the windows they name, on the program as it starts:
 // what the next key does there.
@@ -1243,12 +1242,26 @@ private:
 
 class Gestor : public Recorrido {
 protected:
+    void SetUp() override {
+        Recorrido::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
+    }
+    // The display's keyboard, for the cases that type at it (each ends at once when it is not
+    // ready: `if (!teclado.listo()) VORLAN_SIN_ESTADO(kSinTeclado);`).
+    TecladoDelServidor teclado;
+    static constexpr const char* kSinTeclado = "needs the display's XTEST extension (libXtst)";
+    // The main window shown and exposed, then active once the manager makes it so.
+    bool PrincipalActiva() {
+        principal->show();
+        if (!QTest::qWaitForWindowExposed(principal.get())) return false;
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+        return true;
+    }
     // The main window shown and active, and "Asientos Contables" open on a new voucher of type 600
     // (a purchase, whose template proposes the lines after the first).
     vouchers::Transacciones* NuevoVoucherDeCompra() {
-        principal->show();
-        if (!QTest::qWaitForWindowExposed(principal.get())) return nullptr;
-        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+        if (!PrincipalActiva()) return nullptr;
         auto* asientos = qobject_cast<vouchers::Transacciones*>(AbrirVentana(*principal, "Transacciones"));
         if (!asientos) return nullptr;
         QTest::mouseClick(asientos->findChild<QAbstractButton*>(QStringLiteral("cmdEditButtons_0")), Qt::LeftButton);
@@ -1348,7 +1361,6 @@ class GestorOcupado : public Gestor {};
 // The line editor shown again for the template's next line is the active window, as the first
 // time: a click into a box selects its code, a code typed there is looked up on Tab.
 TEST_F(Gestor, ElEditorDeLaLineaPropuestaEsLaVentanaActiva) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     ASSERT_EQ(asientos->CantidadPredefinidas, 3);
@@ -1441,7 +1453,6 @@ void PedirTasa(masters::AgregarTC& d, const std::function<void()>& pasos) {
 // refused once, by the accept its letter presses, naming the box; the refusal's own box, which
 // takes the keyboard from the prompt, is no reason for a second one.
 TEST_F(Gestor, ElPedidoDelTipoDeCambioRechazaUnaTasaQueFaltaUnaSolaVez) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     CajasDelGestor cajas;
@@ -1470,7 +1481,6 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioRechazaUnaTasaQueFaltaUnaSolaVez) {
 // and taken by Alt+A; back in the line, the amount box the focus comes to holds its amount
 // selected, so that the digits typed next are the amount: "1000" gives 1,000.00.
 TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -1539,7 +1549,6 @@ TEST_F(Gestor, TrasElPedidoDelTipoDeCambioElImporteQuedaElegido) {
 // the frame as the manager drew it on the screen, under each manager the tests run (openbox,
 // icewm: the place it tells the toolkit is not always the one it keeps).
 TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     const QRect area = principal->screen()->availableGeometry();
@@ -1587,7 +1596,6 @@ TEST_F(GestorOcupado, LaVistaPreviaQuedaDentroDeLaPantalla) {
 // account length: the editor opens as the active window with the line's account and its name,
 // and the line is accepted again by its letter without a message.
 TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     // The voucher's line, typed as the bookkeeper does; the template's next line is left.
@@ -1657,10 +1665,7 @@ TEST_F(Gestor, ModificarTrasUnaRecuperacionCargaLaCuentaDeLaLinea) {
 // manager held still for 1.5 s, longer than a clock in the program would wait for it: it tells of
 // the unmapped windows only then, whatever the load of the machine.
 TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQuedaActiva) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
-    principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    ASSERT_TRUE(PrincipalActiva());
     std::vector<std::string> vistos, cajas;
     for (const char* clave : {"AsientodeCierre", "UtDifdeCambio"}) {
         ASSERT_NO_FATAL_FAILURE(Preparar(clave));
@@ -1729,9 +1734,7 @@ TEST_F(GestorOcupado, TrasElUltimoAvisoDeUnProcesoDeFinDeMesLaVentanaPrincipalQu
 // 0.00 as the other amounts do. The document type that names the due date (Factura: "Vence")
 // leaves its label's letter shown, and the letter takes the focus to the date.
 TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
-    TecladoDelServidor teclado;
-    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    if (!teclado.listo()) VORLAN_SIN_ESTADO(kSinTeclado);
     auto* asientos = NuevoVoucherDeCompra();
     ASSERT_NE(asientos, nullptr);
     const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-"; };
@@ -1741,9 +1744,12 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
         teclado.Escribir(texto);
         QTest::qWait(150);
     };
+    // A key that takes the focus on, once the focus has gone from where it was.
     const auto pulsar = [&](unsigned long tecla, std::initializer_list<unsigned long> con = {}) {
+        QWidget* antes = QApplication::focusWidget();
         teclado.Pulsar(tecla, con);
-        QTest::qWait(250);
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != antes; }, 3000);
+        QTest::qWait(50);
     };
     std::vector<std::string> vistos;
     // From each amount box: back by Shift+Tab, on by Tab.
@@ -1812,9 +1818,7 @@ TEST_F(Gestor, LasCajasDeImporteVuelvenAtrasConShiftTab) {
 // other box, Alt+A, Enter, a click on Aceptar); back in the box, the refused text is selected,
 // so that the rate typed next takes its place.
 TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
-    TecladoDelServidor teclado;
-    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
+    if (!teclado.listo()) VORLAN_SIN_ESTADO(kSinTeclado);
     principal->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
     enum class Salida { Tab, Letra, Enter, Clic };
@@ -1846,11 +1850,14 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
             case Salida::Clic: QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("cmdStandard_0")), Qt::LeftButton); break;
             }
             (void)QTest::qWaitFor([&] { return !cajas.textos.empty() && QApplication::activeWindow() == &d; }, 5000);
-            QTest::qWait(300);
+            // Back in the refused box, once the prompt gives it the focus again.
+            const QString refusada = QString::fromLatin1(c.venta ? "txtVenta" : "txtCompra");
+            (void)QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == refusada; },
+                                  3000);
             auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             visto = NombreDe(caja) + " [" + (caja ? caja->selectedText().toStdString() : std::string()) + "]";
             teclado.Escribir("3.365");
-            QTest::qWait(200);
+            if (caja) (void)QTest::qWaitFor([&] { return caja->text() == QStringLiteral("3.365"); }, 3000);
             visto += " " + (caja ? caja->text().toStdString() : std::string());
             d.reject();
         });
@@ -1867,12 +1874,8 @@ TEST_F(Gestor, ElPedidoDelTipoDeCambioEligeElTextoRechazado) {
 // clicked: the list and the run's dialog close, and the letter reaches the main window, whose menu
 // Archivo opens, however busy the machine.
 TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
-    TecladoDelServidor teclado;
-    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
-    principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    if (!teclado.listo()) VORLAN_SIN_ESTADO(kSinTeclado);
+    ASSERT_TRUE(PrincipalActiva());
     principal->registrarDialogo("PruebaListadoDeErrores", [this] {
         auto d = std::make_unique<QDialog>(principal.get());
         d->setObjectName(QStringLiteral("PruebaListadoDeErrores"));
@@ -1918,12 +1921,8 @@ TEST_F(Gestor, TrasElListadoDeErroresLaTeclaSiguienteVaALaVentanaPrincipal) {
 // together, or as soon as the server took the first). The list and the run's dialog close and
 // Archivo opens.
 TEST_F(Gestor, TrasElListadoDeErroresDeUnProcesoAltHAbreArchivo) {
-    if (!ConGestorDeVentanas()) VORLAN_SIN_ESTADO("needs a window manager: runs as walk_test.gestor, under Xvfb and openbox");
-    TecladoDelServidor teclado;
-    if (!teclado.listo()) VORLAN_SIN_ESTADO("needs the display's XTEST extension (libXtst)");
-    principal->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == principal.get(); }, 3000);
+    if (!teclado.listo()) VORLAN_SIN_ESTADO(kSinTeclado);
+    ASSERT_TRUE(PrincipalActiva());
     ASSERT_NO_FATAL_FAILURE(Preparar("UtDifdeCambio"));
     ASSERT_TRUE(shell::CambiarPeriodo(sesion, *principal, "13"));
     {
