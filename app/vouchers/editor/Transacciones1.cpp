@@ -1467,7 +1467,8 @@ void Transacciones1::RellenarNumero(QLineEdit* caja, bool siVacio) {
     caja->setText(Q(clsCadenas::PadLeft(S(caja->text()), 8, "0")));
 }
 
-// An amount left shows as every amount of the line does ("0" as 0.00); an empty box stays empty.
+// The debit or the credit left shows as the line shows its amounts ("0" as 0.00); an empty box
+// stays empty.
 void Transacciones1::ImporteDejado(QLineEdit* caja) {
     if (!Trim(caja->text()).empty()) PonerImporte(caja, Importe(caja));
 }

@@ -361,7 +361,7 @@ void SeleccionarPagos(const SesionPDB& s, const std::string& pagosNombre, const 
     std::vector<VoucherPago> vouchersPago;
     // The vouchers that bring money back on an invoice (a debit on cash or bank, a credit on 42,
     // no payment): a supplier's refund, a bank's reversal of a payment. Each by the document of
-    // its debit on cash or bank, as the text columns compare it (case and trailing blanks aside).
+    // its debit on cash or bank, trimmed and compared as the text columns compare (case aside).
     std::unordered_map<std::string, std::string> devoluciones;
     bool hay = q.step();
     while (hay) {

@@ -16,6 +16,8 @@
 //   each account kept in national currency at its closing balance.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -371,8 +373,11 @@ TEST_P(CuadreLibros, LosRegistrosSumanLasCuentasConfiguradasDelDiario) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Periodos, CuadreLibros, ::testing::Values("01", "02", "03", "04", "05", "13", "14"));
-INSTANTIATE_TEST_SUITE_P(Periodos, CuadreResultado, ::testing::Values("02", "03", "04", "05", "13", "14"));
+// The periods the books are checked in; the result by nature from the first month on (the
+// opening is none of its periods).
+constexpr const char* kPeriodos[] = {"01", "02", "03", "04", "05", "13", "14"};
+INSTANTIATE_TEST_SUITE_P(Periodos, CuadreLibros, ::testing::ValuesIn(kPeriodos));
+INSTANTIATE_TEST_SUITE_P(Periodos, CuadreResultado, ::testing::ValuesIn(std::begin(kPeriodos) + 1, std::end(kPeriodos)));
 
 // The year change from the closing period.
 class CuadreCambioAnio : public EstadosPrueba {

@@ -967,7 +967,7 @@ TEST_F(Declaracion, CadaPagoDeclaraLoQueSuFacturaDebiaElDiaDelPago) {
         {"un pago revertido y hecho otra vez en vouchers de números al revés", revertido("011000503", "011000502", "011000501"),
          {R("F001", "00000950", "00050007", "20/05/2024", "118.00")},
          {}},
-        {"pagos de más de cuatro facturas, avisados en el orden de sus vouchers",
+        {"pagos de más en cuatro facturas, avisados en el orden de sus vouchers",
          {{3, "600000601", factura("F001", "00000601", "118.00")},
           {3, "600000602", factura("F001", "00000602", "118.00")},
           {3, "600000603", factura("F001", "00000603", "118.00")},
